@@ -1,0 +1,46 @@
+#pragma once
+// Sequência de arranque: aplicação, estilo "Sky", título e as cinco janelas por ordem.
+#include "estatisticas.h"
+#include "jogo.h"
+#include "uAjuda.h"
+#include "uCats.h"
+#include "uExibir.h"
+#include "uQuiz.h"
+#include "uScores.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace velmora {
+
+// Estado do jogo, estatísticas e janelas de uma execução; vivem até o programa terminar.
+class Programa {
+public:
+    // A QApplication tem de existir. Os erros do arranque (estilo, estatísticas) são relatados
+    // e o arranque continua.
+    explicit Programa(QApplication& app);
+    ~Programa();
+
+    TfrmP& Principal() { return *frmP_; }
+    TfrmCats& Cats() { return *frmCats_; }
+    TfrmExibir& Exibir() { return *frmExibir_; }
+    TfrmScores& Scores() { return *frmScores_; }
+    TfrmAjuda& Ajuda() { return *frmAjuda_; }
+    EstadoJogo& Estado() { return estado_; }
+    Estatisticas& Contadores() { return estatisticas_; }
+    Armazem& ArmazemEstatisticas() { return *armazem_; }
+
+private:
+    EstadoJogo estado_;
+    Estatisticas estatisticas_;
+    AleatorioRelogio aleatorio_;
+    std::unique_ptr<Armazem> armazem_;
+    std::unique_ptr<TfrmP> frmP_;
+    std::unique_ptr<TfrmCats> frmCats_;
+    std::unique_ptr<TfrmExibir> frmExibir_;
+    std::unique_ptr<TfrmScores> frmScores_;
+    std::unique_ptr<TfrmAjuda> frmAjuda_;
+};
+
+} // namespace velmora

@@ -1,0 +1,88 @@
+#pragma once
+// Fontes do PDF: procura no Fontconfig, medidas do FreeType, subconjuntos do HarfBuzz.
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora::exportar_interno {
+
+// Um ficheiro de fonte TrueType carregado; vive até ao fim do programa e serve todos os documentos.
+class FaceFonte {
+public:
+    FaceFonte(std::string bytes, int indice);
+    ~FaceFonte();
+    FaceFonte(const FaceFonte&) = delete;
+    FaceFonte& operator=(const FaceFonte&) = delete;
+
+    unsigned Glifo(char32_t c) const;       // 0 quando a fonte não tem o carácter
+    // Verdadeiro quando os contornos destes caracteres são iguais nas duas fontes.
+    bool MesmoDesenho(const FaceFonte& outra, std::u32string_view amostra) const;
+    int Largura(unsigned glifo);            // avanço em milésimos do em, como no array W
+    // Subconjunto com estes glifos; novosGlifos recebe o número de cada um no ficheiro novo.
+    std::string Subconjunto(const std::vector<unsigned>& glifos, const std::vector<char32_t>& caracteres,
+                            std::vector<unsigned>& novosGlifos) const;
+
+    const std::string& NomePostScript() const { return nomePS_; }
+    // Métricas em milésimos do em, para o FontDescriptor.
+    std::array<int, 4> caixa{};
+    int ascendente = 0, descendente = 0, alturaMaiusculas = 0, anguloItalico = 0;
+    bool larguraFixa = false;
+    // Linha de base ao centro, à maneira do Windows: ascendente e descendente de "win", em fração do em.
+    double ascendenteWin = 0.8, descendenteWin = 0.2;
+
+private:
+    struct Implementacao;
+    std::unique_ptr<Implementacao> d_;
+    std::string nomePS_;
+    std::unordered_map<unsigned, int> larguras_;
+};
+
+struct GlifoResolvido {
+    FaceFonte* face;
+    unsigned glifo;
+};
+
+// Família pedida ("Arial", "Tahoma") com a ordem de recurso do Fontconfig para os caracteres
+// que a fonte principal não tem.
+class FamiliaFonte {
+public:
+    FaceFonte& principal() const { return *principal_; }
+    GlifoResolvido Resolver(char32_t c);
+    // O negrito do Wine traz o negro só nos bitmaps; os contornos são os do normal, só mais espaçados.
+    // Nesse caso o PDF engrossa os glifos da fonte principal com um traço.
+    bool negritoSintetico() const { return negritoSintetico_; }
+
+private:
+    friend class RegistoFontes;
+    struct Candidata {
+        std::string ficheiro;
+        int indice;
+        void* caracteres; // FcCharSet*, com referência própria
+    };
+    FaceFonte* principal_ = nullptr;
+    bool negritoSintetico_ = false;
+    std::vector<Candidata> recurso_;
+    std::unordered_map<char32_t, GlifoResolvido> cache_;
+};
+
+class RegistoFontes {
+public:
+    static RegistoFontes& Instancia();
+    // FreeType e Fontconfig não são seguros entre fios: quem usa as fontes segura este trinco.
+    std::unique_lock<std::mutex> Trancar() { return std::unique_lock<std::mutex>(trinco_); }
+    FamiliaFonte& Familia(const std::string& nome, bool negrito);
+    FaceFonte& Carregar(const std::string& ficheiro, int indice);
+
+private:
+    RegistoFontes();
+    std::mutex trinco_;
+    std::map<std::pair<std::string, bool>, std::unique_ptr<FamiliaFonte>> familias_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<FaceFonte>> faces_;
+};
+
+} // namespace velmora::exportar_interno

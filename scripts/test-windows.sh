@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "test-windows: nada ainda"

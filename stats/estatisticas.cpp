@@ -1,0 +1,116 @@
+#include "estatisticas.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace velmora {
+
+const std::array<std::string_view, 24> NomesValores = {
+    "iTotalPontosGlobais",  "iTotalRespostasCertasGlobais", "iTotalRespondidasGlobais",
+    "CategoriaSelecionada", "Cat0TotalPerguntas",           "Cat0RespostasCertas",
+    "Cat1TotalPerguntas",   "Cat1RespostasCertas",          "Cat2TotalPerguntas",
+    "Cat2RespostasCertas",  "Cat3TotalPerguntas",           "Cat3RespostasCertas",
+    "Cat4TotalPerguntas",   "Cat4RespostasCertas",          "Cat5TotalPerguntas",
+    "Cat5RespostasCertas",  "Cat6TotalPerguntas",           "Cat6RespostasCertas",
+    "Cat7TotalPerguntas",   "Cat7RespostasCertas",          "Cat8TotalPerguntas",
+    "Cat8RespostasCertas",  "Cat9TotalPerguntas",           "Cat9RespostasCertas",
+};
+
+namespace {
+
+constexpr std::int32_t PerguntasPorSerie = 20; // comprimento fixo de uma série, não NumPerguntas
+
+// Os contadores pela ordem de NomesValores. Serve a leitura (E, C não constantes)
+// e a escrita (constantes), para que a ordem só exista num sítio.
+template <class E, class C>
+std::array<C*, 24> Contadores(E& est, C& CategoriaSelecionada) {
+    std::array<C*, 24> c{};
+    c[0] = &est.iTotalPontosGlobais;
+    c[1] = &est.iTotalRespostasCertasGlobais;
+    c[2] = &est.iTotalRespondidasGlobais;
+    c[3] = &CategoriaSelecionada;
+    for (std::size_t k = 0; k < 10; ++k) {
+        c[4 + 2 * k] = &est.CatTotalPerguntas[k];
+        c[5 + 2 * k] = &est.CatRespostasCertas[k];
+    }
+    return c;
+}
+
+// Soma em complemento para dois: o excesso dá a volta em vez de ser comportamento indefinido.
+std::int32_t Somar(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+[[noreturn]] void Falhar(const char* inicio, std::string_view nome) {
+    std::string msg = inicio;
+    msg += nome;
+    msg += '\'';
+    throw ErroRegisto(msg);
+}
+
+// Cada operação abre a chave e fecha-a antes de sair, também quando lança.
+class ChaveAberta {
+public:
+    ChaveAberta(Armazem& a, Armazem::Acesso acesso) : a_(a) { a_.Abrir(acesso); }
+    ~ChaveAberta() { a_.Fechar(); }
+    ChaveAberta(const ChaveAberta&) = delete;
+    ChaveAberta& operator=(const ChaveAberta&) = delete;
+
+private:
+    Armazem& a_;
+};
+
+void Escrever(Armazem& armazem, std::string_view nome, std::uint32_t valor) {
+    if (!armazem.EscreverDword(nome, valor)) Falhar("Failed to set data for '", nome);
+}
+
+} // namespace
+
+void RegExiste(Armazem& armazem) {
+    // Uma chave existente fica como está, mesmo que lhe faltem valores.
+    if (armazem.ChaveExiste()) return;
+    ChaveAberta chave(armazem, Armazem::Acesso::Escrita);
+    for (std::string_view nome : NomesValores) Escrever(armazem, nome, 0);
+}
+
+void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSelecionada) {
+    ChaveAberta chave(armazem, Armazem::Acesso::Leitura);
+    const auto contadores = Contadores(est, CategoriaSelecionada);
+    for (std::size_t i = 0; i < NomesValores.size(); ++i) {
+        std::uint32_t valor = 0;
+        switch (armazem.LerDword(NomesValores[i], valor)) {
+        case Armazem::ResultadoLeitura::Ok:
+            break;
+        case Armazem::ResultadoLeitura::EmFalta:
+            Falhar("Failed to get data for '", NomesValores[i]);
+        case Armazem::ResultadoLeitura::TipoErrado:
+            Falhar("Invalid data type for '", NomesValores[i]);
+        }
+        // Carregado logo: uma falha mais adiante deixa este valor já em memória.
+        *contadores[i] = static_cast<std::int32_t>(valor);
+    }
+}
+
+void EscreverReg(Armazem& armazem, const Estatisticas& est, std::int32_t CategoriaSelecionada) {
+    ChaveAberta chave(armazem, Armazem::Acesso::Escrita);
+    const auto contadores = Contadores(est, std::as_const(CategoriaSelecionada));
+    for (std::size_t i = 0; i < NomesValores.size(); ++i)
+        Escrever(armazem, NomesValores[i], static_cast<std::uint32_t>(*contadores[i]));
+}
+
+void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p, std::int32_t CategoriaAtual,
+                 std::int32_t Pontos, std::int32_t& Certas, std::int32_t CategoriaSelecionada) {
+    Certas = p;
+    est.iTotalPontosGlobais = Somar(est.iTotalPontosGlobais, Pontos);
+    est.iTotalRespostasCertasGlobais = Somar(est.iTotalRespostasCertasGlobais, Certas);
+    est.iTotalRespondidasGlobais = Somar(est.iTotalRespondidasGlobais, PerguntasPorSerie);
+    if (CategoriaAtual >= 0 && CategoriaAtual <= 9) {
+        const auto k = static_cast<std::size_t>(CategoriaAtual);
+        est.CatTotalPerguntas[k] = Somar(est.CatTotalPerguntas[k], PerguntasPorSerie);
+        est.CatRespostasCertas[k] = Somar(est.CatRespostasCertas[k], Certas);
+    }
+    EscreverReg(armazem, est, CategoriaSelecionada);
+}
+
+} // namespace velmora

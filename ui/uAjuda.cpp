@@ -1,0 +1,81 @@
+#include "uAjuda.h"
+
+#include "banco.h"
+#include "ui_uAjuda.h"
+#include "uQuiz.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace velmora {
+
+TfrmAjuda::TfrmAjuda(QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::TfrmAjuda>()) {
+    ui_->setupUi(this);
+    setFixedSize(593, 504);
+    // Fechar e minimizar; maximizar não faz sentido numa janela de tamanho fixo.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
+    // Os botões que a folha de estilo desenha não herdam a fonte da janela: dá-se-lhes a mesma.
+    ui_->btFechar->setFont(fonte);
+
+    // Os rótulos da legenda e o título têm a largura do texto.
+    for (QLabel* r : findChildren<QLabel*>()) {
+        const QString nome = r->objectName();
+        if (nome == QLatin1String("Label1") || (nome.startsWith(QLatin1String("Label")) && nome.mid(5).toInt() >= 3))
+            r->adjustSize();
+    }
+
+    QFont cabecalho(fonte);
+    cabecalho.setBold(true);
+    auto* g = ui_->G1;
+    g->Dimensionar(4, 6);
+    g->DefinirLarguras({200, 80, 200, 80});
+    g->DefinirAlturas(24, 20);
+    g->DefinirFontes(cabecalho, fonte);
+    g->DefinirMoldura(false);
+    g->SemBarras();
+    g->SoLeitura(true);
+    for (int c = 0; c < 4; ++c) g->DefinirCelula(c, 0, c % 2 == 0 ? QStringLiteral("CATEGORIA") : QStringLiteral("PERGUNTAS"));
+    for (int r = 1; r < 6; ++r) {
+        g->Alinhar(1, r, Qt::AlignHCenter);
+        g->Alinhar(3, r, Qt::AlignHCenter);
+    }
+
+    // Texto centrado, também nas linhas que o jogador escreva depois.
+    QTextCursor tudo(ui_->Memo1->document());
+    tudo.select(QTextCursor::Document);
+    QTextBlockFormat centrado;
+    centrado.setAlignment(Qt::AlignHCenter);
+    tudo.mergeBlockFormat(centrado);
+    ui_->Memo1->document()->setModified(false);
+
+    connect(ui_->btFechar, &QPushButton::clicked, this, &QDialog::accept);
+    FormCreate();
+}
+
+TfrmAjuda::~TfrmAjuda() = default;
+
+void TfrmAjuda::FormCreate() {
+    for (Categoria c = 0; c < NumCategorias; ++c) {
+        const CelulaAjuda celula = CelulaAjudaDe(c);
+        ui_->G1->DefinirCelula(celula.colunaRotulo, celula.linha, QTexto(RotuloAjuda(c)));
+        ui_->G1->DefinirCelula(celula.colunaContagem, celula.linha, QTexto(TextoContagem(c)));
+    }
+}
+
+void TfrmAjuda::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // Ao abrir, Enter ou Espaço fecham, mesmo que da vez anterior o foco tenha ficado no memo.
+    ui_->btFechar->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmAjuda::keyPressEvent(QKeyEvent* evento) {
+    // Esc não fecha: a janela não tem botão de cancelar.
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
+}
+
+} // namespace velmora

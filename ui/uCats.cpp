@@ -1,0 +1,67 @@
+#include "uCats.h"
+
+#include "relatorio.h"
+#include "ui_uCats.h"
+#include "uQuiz.h"
+
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace velmora {
+
+TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
+    ui_->setupUi(this);
+    setFixedSize(460, 300);
+    // Sem botões na barra de título: OK é a única saída.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont fonteLista(QStringLiteral("Tahoma"));
+    fonteLista.setPixelSize(13);
+    const QList<QRadioButton*> itens = ui_->rCats->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto* b : itens) {
+        const int i = b->objectName().mid(5).toInt();
+        grupo_.addButton(b, i);
+        b->setFont(fonteLista);
+    }
+    grupo_.button(0)->setChecked(true);
+    // OK é o primeiro na ordem de tabulação: recebe o foco ao abrir.
+    setTabOrder(ui_->btFechar, grupo_.button(0));
+    ui_->btFechar->setFocus();
+
+    connect(&grupo_, &QButtonGroup::idClicked, this,
+            [this](int id) { Protegido([this, id] { jogo_.DialogoRCatsClick(id); }); });
+    connect(ui_->btFechar, &QPushButton::clicked, this, [this] {
+        Protegido([this] { jogo_.DialogoBtFecharClick(grupo_.checkedId()); });
+        accept();
+    });
+}
+
+TfrmCats::~TfrmCats() = default;
+
+std::u16string TfrmCats::NomeItem(Categoria k) const {
+    auto* b = grupo_.button(k);
+    return b ? U16(b->text()) : std::u16string();
+}
+
+void TfrmCats::Selecionar(int indice) {
+    if (indice < 0) {
+        // Nenhum item: o grupo exclusivo não deixa desmarcar, por isso suspende-se a regra.
+        grupo_.setExclusive(false);
+        for (auto* b : grupo_.buttons()) b->setChecked(false);
+        grupo_.setExclusive(true);
+    } else {
+        grupo_.button(indice)->setChecked(true);
+    }
+}
+
+void TfrmCats::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    Protegido([this] { Selecionar(Jogo::DialogoFormActivate(jogo_.Estado())); });
+}
+
+void TfrmCats::keyPressEvent(QKeyEvent* evento) {
+    // Esc não fecha: o diálogo não tem botão de cancelar.
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
+}
+
+} // namespace velmora

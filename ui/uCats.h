@@ -1,0 +1,36 @@
+#pragma once
+// Diálogo de categorias (TfrmCats). A sua lista é a fonte dos nomes das categorias.
+#include "jogo.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui { class TfrmCats; }
+
+namespace velmora {
+
+class TfrmCats : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCats(Jogo& jogo, QWidget* pai = nullptr);
+    ~TfrmCats() override;
+
+    std::u16string NomeItem(Categoria k) const;
+    int ItemSelecionado() const { return grupo_.checkedId(); }
+    Ui::TfrmCats* Formulario() const { return ui_.get(); }
+
+protected:
+    void showEvent(QShowEvent* evento) override;   // FormActivate
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void Selecionar(int indice);
+
+    std::unique_ptr<Ui::TfrmCats> ui_;
+    Jogo& jogo_;
+    QButtonGroup grupo_;
+};
+
+} // namespace velmora

@@ -1,0 +1,132 @@
+#include "uQuiz.h"
+
+#include "relatorio.h"
+#include "uAjuda.h"
+#include "uCats.h"
+#include "uExibir.h"
+#include "uScores.h"
+#include "ui_uQuiz.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QThread>
+
+namespace velmora {
+namespace {
+
+QString CorCss(Cor cor) {
+    const auto v = static_cast<std::uint32_t>(cor);
+    return QStringLiteral("rgb(%1,%2,%3)").arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
+} // namespace
+
+TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, Aleatorio& aleatorio,
+             QWidget* pai)
+    : QWidget(pai), ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
+    ui_->setupUi(this);
+    setFixedSize(710, 421);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    // Barra de estado: quatro painéis de largura fixa, encostados uns aos outros.
+    if (auto* l = ui_->SB->layout()) {
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+    }
+    const int larguras[4] = {325, 220, 80, 80};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(ui_->SB);
+        l->setFixedWidth(larguras[i]);
+        l->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+        ui_->SB->addWidget(l);
+        paineis_[i] = l;
+    }
+
+    for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->setCursor(Qt::PointingHandCursor);
+    ui_->pPergunta->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui_->pPergunta->setEnabled(false);
+    ui_->lbCatSel->hide();
+    ui_->pRCE->hide();
+
+    connect(ui_->btIniciar, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.btIniciarClick(); }); });
+    connect(ui_->SelCat, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.SelCatClick(); }); });
+    connect(ui_->btParar, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.btPararClick(); }); });
+    connect(ui_->btSair, &QToolButton::clicked, this, [] { Protegido([] { QApplication::quit(); }); });
+    connect(ui_->btExibir, &QToolButton::clicked, this, [this] { Protegido([this] { if (exibir_) exibir_->exec(); }); });
+    connect(ui_->btScores, &QToolButton::clicked, this, [this] { Protegido([this] { if (scores_) scores_->exec(); }); });
+    connect(ui_->btAjuda, &QToolButton::clicked, this, [this] { Protegido([this] { if (ajuda_) ajuda_->exec(); }); });
+    PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
+    for (int i = 0; i < 4; ++i)
+        connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { Protegido([this, i] { jogo_.pResClick(i + 1); }); });
+
+    Protegido([this] { jogo_.FormCreate(); });
+}
+
+TfrmP::~TfrmP() = default;
+
+void TfrmP::LigarJanelas(TfrmCats* cats, TfrmExibir* exibir, TfrmScores* scores, TfrmAjuda* ajuda) {
+    cats_ = cats;
+    exibir_ = exibir;
+    scores_ = scores;
+    ajuda_ = ajuda;
+}
+
+QWidget* TfrmP::Widget(Controlo c) const {
+    switch (c) {
+    case Controlo::pPergunta: return ui_->pPergunta;
+    case Controlo::pRes1: return ui_->pRes1;
+    case Controlo::pRes2: return ui_->pRes2;
+    case Controlo::pRes3: return ui_->pRes3;
+    case Controlo::pRes4: return ui_->pRes4;
+    case Controlo::lbCatSel: return ui_->lbCatSel;
+    case Controlo::lbSel: return ui_->lbSel;
+    case Controlo::lbCat: return ui_->lbCat;
+    case Controlo::lbFim: return ui_->lbFim;
+    case Controlo::pRCE: return ui_->pRCE;
+    case Controlo::pDisplay: return ui_->pDisplay;
+    case Controlo::pFim: return ui_->pFim;
+    case Controlo::pbotoes: return ui_->pbotoes;
+    case Controlo::btParar: return ui_->btParar;
+    case Controlo::pCentral: return ui_->pCentral;
+    }
+    return nullptr;
+}
+
+void TfrmP::DefinirTexto(Controlo controlo, std::u16string_view texto) {
+    if (auto* l = qobject_cast<QLabel*>(Widget(controlo))) l->setText(QTexto(texto));
+}
+
+void TfrmP::DefinirTextoPainel(int painel, std::u16string_view texto) { paineis_[painel]->setText(QTexto(texto)); }
+
+void TfrmP::Mostrar(Controlo controlo, bool visivel) { Widget(controlo)->setVisible(visivel); }
+
+void TfrmP::DefinirCor(Controlo controlo, Cor cor) {
+    // A cor de fundo é a única regra que muda; moldura, fonte e cor do texto mantêm-se.
+    auto* w = Widget(controlo);
+    const QString texto = controlo == Controlo::pRCE ? QStringLiteral("rgb(255,255,0)") : QStringLiteral("black");
+    const QString px = controlo == Controlo::pRCE ? QStringLiteral("19px") : QStringLiteral("16px");
+    w->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; font: bold %3 \"Tahoma\";"
+                                    " border: 1px solid rgb(64,64,64); }")
+                         .arg(CorCss(cor), texto, px));
+}
+
+void TfrmP::ProcessarEventos() {
+    QApplication::processEvents();
+    repaint();
+}
+
+void TfrmP::Pausa(int milissegundos) {
+    // A pausa bloqueia de propósito: os cliques feitos durante ela só chegam depois.
+    if (pausa_ > 0) QThread::msleep(static_cast<unsigned long>(milissegundos * pausa_ / 1000));
+}
+
+void TfrmP::Focar(Controlo controlo) { Widget(controlo)->setFocus(); }
+
+void TfrmP::ExecutarDialogoCategorias() {
+    if (cats_) cats_->exec();
+}
+
+std::u16string TfrmP::NomeDaLista(Categoria k) { return cats_ ? cats_->NomeItem(k) : std::u16string(NomeDialogo(k)); }
+
+} // namespace velmora

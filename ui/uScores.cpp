@@ -1,0 +1,75 @@
+#include "uScores.h"
+
+#include "banco.h"
+#include "relatorio.h"
+#include "ui_uScores.h"
+#include "uCats.h"
+#include "uQuiz.h"
+
+#include <QKeyEvent>
+
+namespace velmora {
+
+TfrmScores::TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, QWidget* pai)
+    : QDialog(pai), ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
+    ui_->setupUi(this);
+    setFixedSize(515, 409);
+    // Só o menu do sistema e o botão de fechar: nem minimizar nem maximizar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
+    // Os botões que a folha de estilo desenha não herdam a fonte da janela: dá-se-lhes a mesma.
+    ui_->btFechar->setFont(fonte);
+
+    QFont cabecalho(fonte);
+    cabecalho.setBold(true);
+    auto* g = ui_->sGC;
+    g->Dimensionar(3, 11);
+    g->DefinirLarguras({160, 160, 160});
+    g->DefinirAlturas(22, 22);
+    g->DefinirFontes(cabecalho, fonte);
+    g->SemBarras();
+    g->SoLeitura(true);
+
+    connect(ui_->btFechar, &QPushButton::clicked, this, &QDialog::accept);
+    FormCreate();
+}
+
+TfrmScores::~TfrmScores() = default;
+
+void TfrmScores::FormCreate() {
+    auto* g = ui_->sGC;
+    const auto cabecalho = CabecalhoPontuacao();
+    for (int c = 0; c < 3; ++c) g->DefinirCelula(c, 0, QTexto(cabecalho[c]));
+    g->Alinhar(1, 0, Qt::AlignHCenter);
+    g->Alinhar(2, 0, Qt::AlignHCenter);
+
+    ui_->TP->setText(QString::number(estatisticas_.iTotalRespondidasGlobais));
+    ui_->TRC->setText(QString::number(estatisticas_.iTotalRespostasCertasGlobais));
+
+    for (Categoria k = 0; k < NumCategorias; ++k) {
+        g->DefinirCelula(1, LinhaPontuacao(k), QString::number(estatisticas_.CatTotalPerguntas[k]));
+        g->DefinirCelula(2, LinhaPontuacao(k), QString::number(estatisticas_.CatRespostasCertas[k]));
+    }
+    // Os nomes vêm da lista do diálogo de categorias, para as duas janelas dizerem o mesmo.
+    for (Categoria j = 0; j < NumCategorias; ++j) {
+        g->DefinirCelula(0, LinhaPontuacao(j), QTexto(cats_.NomeItem(j)));
+        g->Alinhar(1, LinhaPontuacao(j), Qt::AlignHCenter);
+        g->Alinhar(2, LinhaPontuacao(j), Qt::AlignHCenter);
+    }
+}
+
+void TfrmScores::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    Protegido([this] { FormCreate(); });
+}
+
+void TfrmScores::keyPressEvent(QKeyEvent* evento) {
+    // Esc não fecha: a janela não tem botão de cancelar.
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
+}
+
+} // namespace velmora
