@@ -32,9 +32,10 @@ constexpr Substituta Substitutas[] = {
 
 void RegistarFontes() {
 #ifndef Q_OS_WIN
+    // Só o Tahoma normal: o negrito do Wine tem os contornos do normal (o negrito vive apenas nos
+    // bitmaps), e no ecrã sairia fino e espaçado. Sem ele, o Qt engrossa o normal e o negrito vê-se.
     const QDir pasta(QString::fromLatin1(PastaFontesWine));
-    for (const QString& nome : pasta.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(pasta.filePath(nome));
+    QFontDatabase::addApplicationFont(pasta.filePath(QStringLiteral("tahoma.ttf")));
 
     // O Fontconfig costuma já trocar Arial por Liberation Sans, mas isso depende da configuração da
     // máquina; a substituição explícita garante as medidas em qualquer uma. Só quando a fonte

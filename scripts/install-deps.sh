@@ -12,7 +12,7 @@ PACOTES=(
   libbenchmark-dev
   qpdf poppler-utils
   mingw-w64 wine64
-  xvfb xauth
+  xvfb xauth locales
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACOTES+=(clang libclang-rt-14-dev)

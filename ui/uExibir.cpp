@@ -6,7 +6,6 @@
 #include "ui_uExibir.h"
 #include "uQuiz.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -34,9 +33,15 @@ TfrmExibir::TfrmExibir(QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::Tf
     setFixedSize(794, 511);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    { QFont f(QStringLiteral("Tahoma")); f.setPixelSize(11); setFont(f); }
 
+    // Com a folha de estilo da aplicação, os filhos não pintam com a fonte herdada da janela:
+    // cada controlo recebe a sua. A grelha tem fontes próprias.
     auto* g = ui_->G1;
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
+    for (auto* w : findChildren<QWidget*>())
+        if (w != g && !g->isAncestorOf(w)) w->setFont(fonte);
     QFont dados(QStringLiteral("Tahoma"));
     dados.setPixelSize(AlturaLetra);
     QFont cabecalho(dados);

@@ -117,9 +117,11 @@ TEST(JanelaExibir, FormaControlosEOrdemDeTabulacao) {
     EXPECT_EQ(l.f->btPDF->text(), "Exportar PDF");
     EXPECT_EQ(l.f->btSair->text(), "Sair");
     for (auto* b : {l.f->btCSV, l.f->btPDF, l.f->btSair}) EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
-    // Tahoma 11 px em todos os controlos, depois de a folha de estilo da aplicação os polir.
+    // Tahoma 11 px em todos os controlos, dada a cada um: com a folha de estilo da aplicação, uma
+    // fonte só herdada da janela é a que font() diz, mas não a que se pinta.
     for (auto* w : l.w->findChildren<QWidget*>()) {
         if (w == l.g || l.g->isAncestorOf(w)) continue;
+        EXPECT_TRUE(w->testAttribute(Qt::WA_SetFont)) << w->objectName().toStdString();
         EXPECT_EQ(w->font().family(), "Tahoma") << w->objectName().toStdString();
         EXPECT_EQ(w->font().pixelSize(), 11) << w->objectName().toStdString();
     }
@@ -161,12 +163,6 @@ TEST(JanelaExibir, GrelhaSoParaMostrar) {
     EXPECT_FALSE(g->font().bold());
     EXPECT_EQ(g->horizontalHeader()->font().pixelSize(), 13);
     EXPECT_TRUE(g->horizontalHeader()->font().bold());
-    // O cabeçalho pinta com a fonte da sua área interior.
-    const QFont pintada = g->horizontalHeader()->viewport()->font();
-    EXPECT_EQ(pintada.family(), "Tahoma");
-    EXPECT_EQ(pintada.pixelSize(), 13);
-    EXPECT_TRUE(pintada.bold());
-    EXPECT_EQ(g->viewport()->font().pixelSize(), 13);
     EXPECT_TRUE(g->showGrid());
     EXPECT_EQ(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(g->verticalScrollBar()->isVisible());

@@ -3,6 +3,7 @@
 #include "ui_uCats.h"
 #include "ui_uQuiz.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
@@ -172,4 +173,34 @@ TEST(DialogoCategorias, FormaEListaEmDuasColunas) {
     EXPECT_EQ(b0->y(), b5->y());
     EXPECT_EQ(d->focusWidget(), d->Formulario()->btFechar);
     d->hide();
+}
+
+TEST(JanelaPrincipal, FalhaDasEstatisticasNoArranqueERelatadaEOJogoSegue) {
+    // Ficheiro de uma versão anterior sem o valor Cat5RespostasCertas.
+    const QString pasta = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Velmora";
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    QString texto = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Velmora Quiz]\r\n";
+    const char* nomes[] = {"iTotalPontosGlobais", "iTotalRespostasCertasGlobais", "iTotalRespondidasGlobais",
+                           "CategoriaSelecionada", "Cat0TotalPerguntas", "Cat0RespostasCertas", "Cat1TotalPerguntas",
+                           "Cat1RespostasCertas", "Cat2TotalPerguntas", "Cat2RespostasCertas", "Cat3TotalPerguntas",
+                           "Cat3RespostasCertas", "Cat4TotalPerguntas", "Cat4RespostasCertas", "Cat5TotalPerguntas"};
+    for (const char* n : nomes) texto += QStringLiteral("\"%1\"=dword:00000003\r\n").arg(n);
+    QFile f(pasta + "/Velmora Quiz.reg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+    f.close();
+
+    Janelas j(false);
+    ASSERT_EQ(j.erros.size(), 1);
+    EXPECT_EQ(j.erros[0], "Failed to get data for 'Cat5RespostasCertas'");
+    EXPECT_EQ(j.estatisticas.CatTotalPerguntas[5], 3);
+    EXPECT_EQ(j.estatisticas.CatRespostasCertas[5], 0);
+    EXPECT_EQ(j.estado.CategoriaAtual, 3);
+    EXPECT_TRUE(j.estado.PrimeiroJogo);
+    // O jogo continua utilizável: uma série começa na categoria lida.
+    EscolherNoDialogo(-1);
+    QTest::mouseClick(j.frmP->Formulario()->btIniciar, Qt::LeftButton);
+    EXPECT_FALSE(j.frmP->Formulario()->pDisplay->isVisible());
+    EXPECT_EQ(j.frmP->PainelEstado(1)->text(), "Cinema (Realizadores)");
 }
