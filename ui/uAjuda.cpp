@@ -9,24 +9,15 @@
 
 namespace velmora {
 
-TfrmAjuda::TfrmAjuda(QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::TfrmAjuda>()) {
+TfrmAjuda::TfrmAjuda(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmAjuda>()) {
     ui_->setupUi(this);
     setFixedSize(593, 504);
-    // Fechar e minimizar; maximizar não faz sentido numa janela de tamanho fixo.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(11);
     setFont(fonte);
     // Os botões que a folha de estilo desenha não herdam a fonte da janela: dá-se-lhes a mesma.
     ui_->btFechar->setFont(fonte);
 
-    // Os rótulos da legenda e o título têm a largura do texto.
-    for (QLabel* r : findChildren<QLabel*>()) {
-        const QString nome = r->objectName();
-        if (nome == QLatin1String("Label1") || (nome.startsWith(QLatin1String("Label")) && nome.mid(5).toInt() >= 3))
-            r->adjustSize();
-    }
 
     QFont cabecalho(fonte);
     cabecalho.setBold(true);
@@ -67,6 +58,16 @@ void TfrmAjuda::FormCreate() {
 }
 
 void TfrmAjuda::showEvent(QShowEvent* evento) {
+    // Os rótulos da legenda e o título têm a largura do texto. Medi-los obriga a carregar as
+    // fontes (Calibri incluída), por isso faz-se na primeira abertura e não no arranque.
+    if (!medida_) {
+        for (QLabel* r : findChildren<QLabel*>()) {
+            const QString nome = r->objectName();
+            if (nome == QLatin1String("Label1") || (nome.startsWith(QLatin1String("Label")) && nome.mid(5).toInt() >= 3))
+                r->adjustSize();
+        }
+        medida_ = true;
+    }
     QDialog::showEvent(evento);
     // Ao abrir, Enter ou Espaço fecham, mesmo que da vez anterior o foco tenha ficado no memo.
     ui_->btFechar->setFocus(Qt::OtherFocusReason);

@@ -25,6 +25,7 @@ private:
     void FormCreate();
 
     std::unique_ptr<Ui::TfrmAjuda> ui_;
+    bool medida_ = false;
 };
 
 } // namespace velmora

@@ -9,11 +9,9 @@
 
 namespace velmora {
 
-TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
+TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
     ui_->setupUi(this);
     setFixedSize(460, 300);
-    // Sem botões na barra de título: OK é a única saída.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont fonteLista(QStringLiteral("Tahoma"));
     fonteLista.setPixelSize(13);
     const QList<QRadioButton*> itens = ui_->rCats->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);

@@ -28,11 +28,13 @@ constexpr int AlturaLetra = 13;   // Tahoma 10 pt
 
 } // namespace
 
-TfrmExibir::TfrmExibir(QWidget* pai) : QDialog(pai), ui_(std::make_unique<Ui::TfrmExibir>()) {
+// Bandeiras dadas na construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
+TfrmExibir::TfrmExibir(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmExibir>()) {
     ui_->setupUi(this);
     setFixedSize(794, 511);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
 
     // Com a folha de estilo da aplicação, os filhos não pintam com a fonte herdada da janela:
     // cada controlo recebe a sua. A grelha tem fontes próprias.

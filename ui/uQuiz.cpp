@@ -23,11 +23,9 @@ QString CorCss(Cor cor) {
 
 TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, Aleatorio& aleatorio,
              QWidget* pai)
-    : QWidget(pai), ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
+    : QWidget(pai, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
     ui_->setupUi(this);
     setFixedSize(710, 421);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Barra de estado: quatro painéis de largura fixa, encostados uns aos outros.
     if (auto* l = ui_->SB->layout()) {

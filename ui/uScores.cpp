@@ -11,12 +11,9 @@
 namespace velmora {
 
 TfrmScores::TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, QWidget* pai)
-    : QDialog(pai), ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
     ui_->setupUi(this);
     setFixedSize(515, 409);
-    // Só o menu do sistema e o botão de fechar: nem minimizar nem maximizar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(11);
     setFont(fonte);

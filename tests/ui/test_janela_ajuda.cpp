@@ -196,6 +196,9 @@ TEST(JanelaAjuda, LegendaDaBarraDeFerramentas) {
          "Fecha o jogo e sai da aplicação."},
     };
     const auto rotulo = [a](const char* nome) { return a->findChild<QLabel*>(QString::fromLatin1(nome)); };
+    // Os rótulos ganham a largura do texto quando a janela abre.
+    a->show();
+    QApplication::processEvents();
     for (const Entrada& e : entradas) {
         SCOPED_TRACE(e.titulo);
         QLabel* imagem = rotulo(e.imagem);

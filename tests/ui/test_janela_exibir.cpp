@@ -76,7 +76,12 @@ QString Correr(const QString& programa, const QStringList& argumentos) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QStringList Temporarios() { return QDir(Desktop()).entryList({QStringLiteral(".orbek-*")}, QDir::Files | QDir::Hidden); }
+// Ficheiros do Ambiente de Trabalho que não são exportações (restos de uma gravação).
+QStringList Temporarios() {
+    QStringList r = QDir(Desktop()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    r.removeIf([](const QString& nome) { return nome.startsWith("Orbek_"); });
+    return r;
+}
 
 } // namespace
 
