@@ -38,6 +38,11 @@ void Jogo::LimparSerie() {
     janela_.DefinirTexto(Controlo::pPergunta, u"");
 }
 
+void Jogo::LimparPaineis() {
+    janela_.DefinirTextoPainel(0, TextoAtribuicao);
+    for (int p = 1; p <= 3; ++p) janela_.DefinirTextoPainel(p, u"");
+}
+
 void Jogo::MostrarPerguntaAtual() {
     janela_.DefinirTexto(Controlo::pPergunta, serie_.SG2.Celula(0, estado_.LinhaAtual));
     for (int i = 0; i < 4; ++i)
@@ -47,8 +52,7 @@ void Jogo::MostrarPerguntaAtual() {
 void Jogo::FormCreate() {
     janela_.Mostrar(Controlo::pFim, false);
     janela_.Mostrar(Controlo::btParar, false);
-    janela_.DefinirTextoPainel(0, TextoAtribuicao);
-    for (int p = 1; p <= 3; ++p) janela_.DefinirTextoPainel(p, u"");
+    LimparPaineis();
 
     // Uma falha a ler as estatísticas é comunicada, mas só depois de o resto da
     // preparação ficar feito: o jogo tem de arrancar utilizável.
@@ -60,12 +64,8 @@ void Jogo::FormCreate() {
         falha = std::current_exception();
     }
     estado_.PrimeiroJogo = true;
-    estado_.Respondidas = 0;
-    estado_.Certas = 0;
-    estado_.LinhaAtual = 0;
-    estado_.Pontos = 0;
     estado_.CategoriaAtual = estado_.CategoriaSelecionada;
-    janela_.DefinirTexto(Controlo::pPergunta, u"");
+    LimparSerie();
     estado_.NumPerguntas = 20;
     if (falha) std::rethrow_exception(falha);
 }
@@ -161,14 +161,9 @@ void Jogo::btPararClick() {
     janela_.Mostrar(Controlo::lbCatSel, false);
     janela_.Mostrar(Controlo::pbotoes, true);
     janela_.Mostrar(Controlo::btParar, false);
-    janela_.DefinirTextoPainel(0, TextoAtribuicao);
-    for (int p = 1; p <= 3; ++p) janela_.DefinirTextoPainel(p, u"");
-    estado_.Respondidas = 0;
-    estado_.Certas = 0;
-    estado_.LinhaAtual = 0;
-    estado_.Pontos = 0;
+    LimparPaineis();
     estado_.CategoriaAtual = estado_.CategoriaSelecionada;
-    janela_.DefinirTexto(Controlo::pPergunta, u"");
+    LimparSerie();
 }
 
 void Jogo::SelCatClick() {

@@ -83,7 +83,8 @@ public:
 
 private:
     void MostrarPerguntaAtual();
-    void LimparSerie();
+    void LimparSerie();     // contadores da série a zero e pergunta vazia
+    void LimparPaineis();   // atribuição no painel 0, os outros vazios
 
     EstadoJogo& estado_;
     Estatisticas& estatisticas_;

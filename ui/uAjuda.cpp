@@ -4,6 +4,7 @@
 #include "ui_uAjuda.h"
 #include "uQuiz.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
 
@@ -12,11 +13,8 @@ namespace velmora {
 TfrmAjuda::TfrmAjuda(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmAjuda>()) {
     ui_->setupUi(this);
     setFixedSize(593, 504);
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPixelSize(11);
-    setFont(fonte);
-    // Os botões que a folha de estilo desenha não herdam a fonte da janela: dá-se-lhes a mesma.
-    ui_->btFechar->setFont(fonte);
+    // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
+    const QFont fonte = QApplication::font();
 
 
     QFont cabecalho(fonte);

@@ -36,14 +36,8 @@ TfrmExibir::TfrmExibir(QWidget* pai)
     ui_->setupUi(this);
     setFixedSize(794, 511);
 
-    // Com a folha de estilo da aplicação, os filhos não pintam com a fonte herdada da janela:
-    // cada controlo recebe a sua. A grelha tem fontes próprias.
+    // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem fontes próprias.
     auto* g = ui_->G1;
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPixelSize(11);
-    setFont(fonte);
-    for (auto* w : findChildren<QWidget*>())
-        if (w != g && !g->isAncestorOf(w)) w->setFont(fonte);
     QFont dados(QStringLiteral("Tahoma"));
     dados.setPixelSize(AlturaLetra);
     QFont cabecalho(dados);

@@ -6,6 +6,7 @@
 #include "uCats.h"
 #include "uQuiz.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace velmora {
@@ -14,11 +15,8 @@ TfrmScores::TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, Q
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
     ui_->setupUi(this);
     setFixedSize(515, 409);
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPixelSize(11);
-    setFont(fonte);
-    // Os botões que a folha de estilo desenha não herdam a fonte da janela: dá-se-lhes a mesma.
-    ui_->btFechar->setFont(fonte);
+    // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
+    const QFont fonte = QApplication::font();
 
     QFont cabecalho(fonte);
     cabecalho.setBold(true);

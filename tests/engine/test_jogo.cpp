@@ -137,8 +137,12 @@ TEST(Jogo, SerieCompletaDoJogarAoEcraFinal) {
         EXPECT_EQ(c.janela.paineis[3], std::to_string(i + 1) + "/20");
         EXPECT_EQ(c.janela.paineis[2], std::to_string(nCertas) + "/" + std::to_string(i + 1) + " (" +
                                            std::to_string(PercentagemArredondada(nCertas, i + 1)) + "%)");
-        if (i == 0) EXPECT_EQ(c.janela.paineis[2], "1/1 (100%)");
-        if (i == 1) EXPECT_EQ(c.janela.paineis[2], "1/2 (50%)");
+        if (i == 0) {
+            EXPECT_EQ(c.janela.paineis[2], "1/1 (100%)");
+        }
+        if (i == 1) {
+            EXPECT_EQ(c.janela.paineis[2], "1/2 (50%)");
+        }
         // Faixa pintada antes da pausa; o painel volta a verde depois da pergunta seguinte.
         const size_t mostra = c.Indice("mostrar pRCE"), eventos = c.Indice("eventos"), pausa = c.Indice("pausa 1000");
         EXPECT_LT(mostra, eventos);
@@ -147,7 +151,9 @@ TEST(Jogo, SerieCompletaDoJogarAoEcraFinal) {
         EXPECT_EQ(c.janela.registo.front().rfind("cor pRes", 0), 0u);
         EXPECT_EQ(c.janela.registo.front().substr(c.janela.registo.front().size() - 6), "FFFF00");
         EXPECT_EQ(c.janela.registo.back().substr(c.janela.registo.back().size() - 6), "C0DCC0");
-        if (i < 19) EXPECT_LT(c.Indice("texto pPergunta=" + U8(c.jogo.Serie().SG2.Celula(0, i + 1))), c.janela.registo.size() - 1);
+        if (i < 19) {
+            EXPECT_LT(c.Indice("texto pPergunta=" + U8(c.jogo.Serie().SG2.Celula(0, i + 1))), c.janela.registo.size() - 1);
+        }
     }
     EXPECT_EQ(nCertas, 15);
     EXPECT_EQ(c.janela.textos["lbCat"], "Prémio Nobel");

@@ -122,11 +122,12 @@ TEST(JanelaExibir, FormaControlosEOrdemDeTabulacao) {
     EXPECT_EQ(l.f->btPDF->text(), "Exportar PDF");
     EXPECT_EQ(l.f->btSair->text(), "Sair");
     for (auto* b : {l.f->btCSV, l.f->btPDF, l.f->btSair}) EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
-    // Tahoma 11 px em todos os controlos, dada a cada um: com a folha de estilo da aplicação, uma
-    // fonte só herdada da janela é a que font() diz, mas não a que se pinta.
+    // Tahoma 11 px em todos os controlos. Com a folha de estilo da aplicação, uma fonte só herdada
+    // da janela é a que font() diz mas não a que se pinta: a de base tem de ser a da aplicação.
+    EXPECT_EQ(QApplication::font().family(), "Tahoma");
+    EXPECT_EQ(QApplication::font().pixelSize(), 11);
     for (auto* w : l.w->findChildren<QWidget*>()) {
         if (w == l.g || l.g->isAncestorOf(w)) continue;
-        EXPECT_TRUE(w->testAttribute(Qt::WA_SetFont)) << w->objectName().toStdString();
         EXPECT_EQ(w->font().family(), "Tahoma") << w->objectName().toStdString();
         EXPECT_EQ(w->font().pixelSize(), 11) << w->objectName().toStdString();
     }
