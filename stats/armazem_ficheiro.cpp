@@ -123,6 +123,7 @@ public:
         }
         std::optional<reg::Chave> chave;
         if (l == Leitura::Lido) chave = reg::Analisar(texto);
+        if (l == Leitura::Lido && !chave && !texto.empty()) danificado_ = std::move(texto);
         // Uma chave que falta (ou um ficheiro que não é nosso) grava-se mesmo sem valores.
         pendente_ = !chave;
         chave_ = chave ? std::move(*chave) : reg::Chave{};
@@ -163,6 +164,7 @@ public:
         aberta_ = escrita_ = pendente_ = false;
         escritos_.reset();
         chave_ = {};
+        danificado_.reset();
     }
 
 private:
@@ -177,6 +179,7 @@ private:
                 return true;
             }
         }
+        if (l == Leitura::Lido && !texto.empty()) danificado_ = std::move(texto);
         // Abrir cria a chave em falta, vazia, também para leitura (como RegCreateKeyExW).
         bool ok = PrepararEscrita() && Confirmar();
         TerminarEscrita();
@@ -216,6 +219,12 @@ private:
                   ::fsync(temp_fd_) == 0;
         ok = ::close(temp_fd_) == 0 && ok;
         temp_fd_ = -1;
+        // Um ficheiro que não se reconhece não se perde: fica ao lado, com outro nome, para quem
+        // o quiser recuperar à mão. Sem essa cópia não se substitui.
+        if (ok && danificado_) {
+            ok = GuardarDanificado(*danificado_);
+            if (ok) danificado_.reset();
+        }
         if (ok && ::rename(temporario_.c_str(), ficheiro_.c_str()) == 0) {
             ::fsync(pasta_fd_); // torna o rename durável; há sistemas que não o suportam
             pendente_ = false;
@@ -223,6 +232,14 @@ private:
         }
         ::unlink(temporario_.c_str());
         return false;
+    }
+
+    bool GuardarDanificado(const std::string& texto) {
+        const std::string copia = ficheiro_.string() + ".danificado";
+        const int fd = ::open(copia.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const bool ok = EscreverTudo(fd, texto) && ::fsync(fd) == 0;
+        return ::close(fd) == 0 && ok;
     }
 
     void TerminarEscrita() {
@@ -246,6 +263,7 @@ private:
     std::bitset<24> escritos_; // valores de NomesValores escritos desde a última gravação
     int pasta_fd_ = -1;
     int temp_fd_ = -1;
+    std::optional<std::string> danificado_; // conteúdo de um ficheiro que não é uma chave nossa
 };
 
 } // namespace

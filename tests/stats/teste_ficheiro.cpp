@@ -219,8 +219,16 @@ TEST(ArmazemFicheiro, FicheirosMexidosOuEstragadosNoArranque) {
         const std::string msg = Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); });
         EXPECT_EQ(msg, caso.mensagem.empty() ? "(sem erro)" : caso.mensagem);
         EXPECT_EQ(Contadores(e, cat), caso.esperado);
-        // Uma chave nossa nunca é reescrita no arranque, por estranha que seja.
+        // Uma chave nossa nunca é reescrita no arranque, por estranha que seja; um ficheiro que não
+        // se reconhece é substituído, mas o seu conteúdo fica guardado ao lado.
         EXPECT_EQ(LerTexto(b.Ficheiro()), caso.substituido ? TextoCanonico({}) : caso.texto);
+        const fs::path copia = b.Ficheiro().string() + ".danificado";
+        if (caso.substituido && !caso.texto.empty()) {
+            EXPECT_EQ(LerTexto(copia), caso.texto);
+            EXPECT_EQ(Modo(copia), 0600u);
+        } else {
+            EXPECT_FALSE(fs::exists(copia));
+        }
     }
 }
 
