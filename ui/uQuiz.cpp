@@ -8,7 +8,7 @@
 #include "ui_uQuiz.h"
 
 #include <QApplication>
-#include <QStatusBar>
+#include <QHBoxLayout>
 #include <QThread>
 
 namespace velmora {
@@ -27,19 +27,23 @@ TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, A
     ui_->setupUi(this);
     setFixedSize(710, 421);
 
-    // Barra de estado: quatro painéis de largura fixa, encostados uns aos outros.
-    if (auto* l = ui_->SB->layout()) {
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-    }
+    // Barra de estado: quatro painéis rebaixados de largura fixa, encostados uns aos outros.
+    auto* barra = new QHBoxLayout(ui_->SB);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(0);
     const int larguras[4] = {325, 220, 80, 80};
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(ui_->SB);
+        l->setObjectName(QStringLiteral("SBPainel%1").arg(i));
         l->setFixedWidth(larguras[i]);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setIndent(3);
         l->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
-        ui_->SB->addWidget(l);
+        barra->addWidget(l);
         paineis_[i] = l;
     }
+    barra->addStretch();
 
     for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->setCursor(Qt::PointingHandCursor);
     ui_->pPergunta->setAttribute(Qt::WA_TransparentForMouseEvents);
