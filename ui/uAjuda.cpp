@@ -10,12 +10,16 @@
 
 namespace velmora {
 
-TfrmAjuda::TfrmAjuda(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmAjuda>()) {
+// Fechar e minimizar; maximizar não faz sentido numa janela de tamanho fixo. As bandeiras vão na
+// construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
+TfrmAjuda::TfrmAjuda(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmAjuda>()) {
     ui_->setupUi(this);
     setFixedSize(593, 504);
     // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
     const QFont fonte = QApplication::font();
-
 
     QFont cabecalho(fonte);
     cabecalho.setBold(true);

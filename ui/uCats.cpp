@@ -9,7 +9,11 @@
 
 namespace velmora {
 
-TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
+// Sem botões na barra de título: OK é a única saída. As bandeiras vão na construção: mudá-las
+// depois volta a polir todos os filhos com a folha de estilo.
+TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
     ui_->setupUi(this);
     setFixedSize(460, 300);
     QFont fonteLista(QStringLiteral("Tahoma"));

@@ -21,9 +21,13 @@ QString CorCss(Cor cor) {
 
 } // namespace
 
+// Menu do sistema e minimizar, sem maximizar. As bandeiras vão na construção: mudá-las
+// depois volta a polir todos os filhos com a folha de estilo.
 TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, Aleatorio& aleatorio,
              QWidget* pai)
-    : QWidget(pai, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
+    : QWidget(pai, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
     ui_->setupUi(this);
     setFixedSize(710, 421);
 

@@ -11,8 +11,12 @@
 
 namespace velmora {
 
+// Só o menu do sistema e o botão de fechar: nem minimizar nem maximizar. As bandeiras vão
+// na construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
 TfrmScores::TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
     ui_->setupUi(this);
     setFixedSize(515, 409);
     // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
