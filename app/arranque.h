@@ -14,6 +14,17 @@
 
 namespace velmora {
 
+// O programa não tem linha de comandos: a QApplication recebe só o nome do executável, para que
+// nem as opções do próprio Qt (-style, -reverse, -qwindowgeometry, ...) mudem alguma coisa.
+// As variáveis de ambiente do Qt ficam como estão.
+struct LinhaComandosVazia {
+    explicit LinhaComandosVazia(char** argv) : nome(argv && argv[0] ? argv[0] : nomePorOmissao) {}
+    int argc = 1;
+    char nomePorOmissao[13] = "velmora-quiz";
+    char* nome;
+    char* argv[2] = {nome, nullptr};
+};
+
 // Estado do jogo, estatísticas e janelas de uma execução; vivem até o programa terminar.
 class Programa {
 public:

@@ -3,8 +3,9 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int main(int, char** argv) {
+    velmora::LinhaComandosVazia linha(argv);
+    QApplication app(linha.argc, linha.argv);
     velmora::Programa programa(app);
     programa.Principal().show();
     return app.exec();

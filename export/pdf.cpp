@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -548,14 +547,12 @@ std::string GerarPDF(const Tabela& tabela, const OpcoesPDF& opcoes)
             c += "S\n";
             estado.traco = Arredondar(g.fator);
             c += CorTextoTabela;
-            c += "BT\n";
 
-            struct Recortada {
-                const TextoPreparado* texto;
-                double x, y, xCelula, yCelula, largura;
-            };
-            std::deque<TextoPreparado> preparados; // endereços estáveis para as células recortadas
-            std::vector<Recortada> recortadas;
+            // Cada linha sai pela sua ordem, também as células recortadas: quem copia ou extrai o
+            // texto recebe as linhas como na grelha. O recorte não pode ser feito dentro de
+            // BT ... ET, por isso uma célula longa fecha o bloco de texto, fica no seu q ... Q, e o
+            // bloco seguinte recomeça na origem.
+            bool emTexto = false;
             double xAnterior = 0, yAnterior = 0;
             for (std::size_t i = 0; i < linhas; ++i) {
                 const bool cabecalho = i == 0;
@@ -563,20 +560,44 @@ std::string GerarPDF(const Tabela& tabela, const OpcoesPDF& opcoes)
                 const double topo = topoTabela - i * g.alturaLinha;
                 const double y = Arredondar(LinhaBase(metricas, g.tamanhoLetra, topo, g.alturaLinha));
                 for (int col = 0; col < 2; ++col) {
-                    const TextoPreparado* t;
-                    if (cabecalho) {
+                    TextoPreparado celula;
+                    const TextoPreparado* t = &celula;
+                    if (cabecalho)
                         t = &cabecalhoTabela[static_cast<std::size_t>(col)];
-                    } else {
-                        preparados.push_back(doc.Preparar(tahoma, tabela[primeira + i - 1][static_cast<std::size_t>(col)]));
-                        t = &preparados.back();
-                    }
+                    else
+                        celula = doc.Preparar(tahoma, tabela[primeira + i - 1][static_cast<std::size_t>(col)]);
                     if (t->vazio())
                         continue;
                     const double larguraCelula = g.colunas[col + 1] - g.colunas[col];
                     const double x = Arredondar(g.colunas[col] + g.folga);
                     if (g.folga + t->largura * g.tamanhoLetra > larguraCelula) {
-                        recortadas.push_back({t, x, y, g.colunas[col], topo - g.alturaLinha, larguraCelula});
+                        if (emTexto) {
+                            c += "ET\n";
+                            emTexto = false;
+                        }
+                        c += "q ";
+                        Num(c, g.colunas[col]);
+                        c += ' ';
+                        Num(c, topo - g.alturaLinha);
+                        c += ' ';
+                        Num(c, larguraCelula);
+                        c += ' ';
+                        Num(c, g.alturaLinha);
+                        c += " re W n\nBT\n";
+                        Num(c, x);
+                        c += ' ';
+                        Num(c, y);
+                        c += " Td\n";
+                        const EstadoTexto guardado = estado;
+                        EmitirTexto(c, *t, g.tamanhoLetra, estado);
+                        c += "ET\nQ\n";
+                        estado = guardado;
                         continue;
+                    }
+                    if (!emTexto) {
+                        c += "BT\n";
+                        emTexto = true;
+                        xAnterior = yAnterior = 0;
                     }
                     // Deslocações relativas: repetem-se de linha para linha e o deflate agradece.
                     Num(c, x - xAnterior);
@@ -588,27 +609,8 @@ std::string GerarPDF(const Tabela& tabela, const OpcoesPDF& opcoes)
                     EmitirTexto(c, *t, g.tamanhoLetra, estado);
                 }
             }
-            c += "ET\n";
-            // O recorte não pode ser feito dentro de BT ... ET; cada célula longa fica no seu q ... Q.
-            for (const auto& r : recortadas) {
-                c += "q ";
-                Num(c, r.xCelula);
-                c += ' ';
-                Num(c, r.yCelula);
-                c += ' ';
-                Num(c, r.largura);
-                c += ' ';
-                Num(c, g.alturaLinha);
-                c += " re W n\nBT\n";
-                Num(c, r.x);
-                c += ' ';
-                Num(c, r.y);
-                c += " Td\n";
-                const EstadoTexto guardado = estado;
-                EmitirTexto(c, *r.texto, g.tamanhoLetra, estado);
-                c += "ET\nQ\n";
-                estado = guardado;
-            }
+            if (emTexto)
+                c += "ET\n";
         }
 
         auto textoNaFaixa = [&](const char* cor, const TextoPreparado& t, const FaceFonte& metricas, double tamanho,

@@ -110,6 +110,8 @@ GrelhaTexto::GrelhaTexto(QWidget* pai) : QTableView(pai) {
     setSortingEnabled(false);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    // Texto comprido corta-se na borda da célula, sem reticências (como no PDF).
+    setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(ScrollPerItem);
@@ -120,6 +122,7 @@ GrelhaTexto::GrelhaTexto(QWidget* pai) : QTableView(pai) {
     h->setSectionsClickable(false);
     h->setHighlightSections(false);
     h->setStretchLastSection(false);
+    h->setTextElideMode(Qt::ElideNone);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setGridStyle(Qt::SolidLine);
     setShowGrid(true);
@@ -152,7 +155,9 @@ void GrelhaTexto::DefinirAlturas(int alturaCabecalho, int alturaLinhas) {
 
 void GrelhaTexto::DefinirFontes(const QFont& cabecalho, const QFont& dados) {
     setFont(dados);
+    // O cabeçalho desenha-se na sua viewport, que com a folha de estilo não herda a fonte dele.
     horizontalHeader()->setFont(cabecalho);
+    horizontalHeader()->viewport()->setFont(cabecalho);
 }
 
 void GrelhaTexto::SoLeitura(bool desativada) {

@@ -1,6 +1,7 @@
 #include "uAjuda.h"
 
 #include "banco.h"
+#include "centrar.h"
 #include "ui_uAjuda.h"
 #include "uQuiz.h"
 
@@ -44,6 +45,8 @@ TfrmAjuda::TfrmAjuda(QWidget* pai)
     centrado.setAlignment(Qt::AlignHCenter);
     tudo.mergeBlockFormat(centrado);
     ui_->Memo1->document()->setModified(false);
+    // O memo edita-se, mas o Tab passa ao controlo seguinte em vez de escrever uma tabulação.
+    ui_->Memo1->setTabChangesFocus(true);
 
     connect(ui_->btFechar, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
@@ -70,6 +73,7 @@ void TfrmAjuda::showEvent(QShowEvent* evento) {
         }
         medida_ = true;
     }
+    CentrarNoEcra(this);
     QDialog::showEvent(evento);
     // Ao abrir, Enter ou Espaço fecham, mesmo que da vez anterior o foco tenha ficado no memo.
     ui_->btFechar->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "uCats.h"
 
+#include "centrar.h"
 #include "relatorio.h"
 #include "ui_uCats.h"
 #include "uQuiz.h"
@@ -24,6 +25,8 @@ TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai)
         grupo_.addButton(b, i);
         b->setFont(fonteLista);
     }
+    // A legenda "Categorias" tem a letra dos itens.
+    ui_->rCats->setFont(fonteLista);
     grupo_.button(0)->setChecked(true);
     // OK é o primeiro na ordem de tabulação: recebe o foco ao abrir.
     setTabOrder(ui_->btFechar, grupo_.button(0));
@@ -56,6 +59,7 @@ void TfrmCats::Selecionar(int indice) {
 }
 
 void TfrmCats::showEvent(QShowEvent* evento) {
+    CentrarNoEcra(this);
     QDialog::showEvent(evento);
     Protegido([this] { Selecionar(Jogo::DialogoFormActivate(jogo_.Estado())); });
 }

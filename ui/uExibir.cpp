@@ -4,8 +4,10 @@
 #include "jogo.h"
 #include "relatorio.h"
 #include "ui_uExibir.h"
+#include "centrar.h"
 #include "uQuiz.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -84,10 +86,15 @@ void TfrmExibir::FormCreate() {
 }
 
 void TfrmExibir::showEvent(QShowEvent* evento) {
-    // Centrada no ecrã e não sobre a janela principal, que é mais pequena.
-    if (auto* ecra = screen()) move(ecra->availableGeometry().center() - rect().center());
+    CentrarNoEcra(this);
     QDialog::showEvent(evento);
     Protegido([this] { FormActivate(); });
+}
+
+void TfrmExibir::keyPressEvent(QKeyEvent* evento) {
+    // Esc não fecha: só Sair ou a caixa de fecho.
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
 }
 
 // Só a abertura conta como ativação: com a janela modal, as únicas outras janelas que a podem

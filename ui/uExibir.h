@@ -41,6 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;   // FormActivate
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void FormCreate();

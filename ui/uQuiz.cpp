@@ -1,5 +1,6 @@
 #include "uQuiz.h"
 
+#include "centrar.h"
 #include "relatorio.h"
 #include "uAjuda.h"
 #include "uCats.h"
@@ -50,12 +51,20 @@ TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, A
     barra->addStretch();
 
     for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->setCursor(Qt::PointingHandCursor);
+    // O jogo não tem atalhos de teclado: os botões da barra nunca ficam com o foco, por isso nem
+    // o Tab lá chega nem o Espaço ou o Enter os carregam.
+    for (auto* b : {ui_->btIniciar, ui_->SelCat, ui_->btExibir, ui_->btScores, ui_->btAjuda, ui_->btParar, ui_->btSair})
+        b->setFocusPolicy(Qt::NoFocus);
     ui_->pPergunta->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui_->pPergunta->setEnabled(false);
     ui_->lbCatSel->hide();
     ui_->pRCE->hide();
 
-    connect(ui_->btIniciar, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.btIniciarClick(); }); });
+    connect(ui_->btIniciar, &QToolButton::clicked, this, [this] {
+        Protegido([this] { jogo_.btIniciarClick(); });
+        // Com a série no ecrã, o foco fica no ecrã das perguntas, como depois de cada resposta.
+        if (!ui_->pDisplay->isVisible()) ui_->pCentral->setFocus(Qt::OtherFocusReason);
+    });
     connect(ui_->SelCat, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.SelCatClick(); }); });
     connect(ui_->btParar, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.btPararClick(); }); });
     connect(ui_->btSair, &QToolButton::clicked, this, [] { Protegido([] { QApplication::quit(); }); });
@@ -64,12 +73,25 @@ TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, A
     connect(ui_->btAjuda, &QToolButton::clicked, this, [this] { Protegido([this] { if (ajuda_) ajuda_->exec(); }); });
     PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
     for (int i = 0; i < 4; ++i)
-        connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { Protegido([this, i] { jogo_.pResClick(i + 1); }); });
+        connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
 
     Protegido([this] { jogo_.FormCreate(); });
 }
 
 TfrmP::~TfrmP() = default;
+
+void TfrmP::EscolhaClicada(int indice) {
+    // Um clique feito enquanto a resposta anterior se mostra (do clique até a pergunta seguinte
+    // estar no ecrã) responderia a uma pergunta que o jogador ainda não viu: deita-se fora.
+    if (emResposta_) return;
+    emResposta_ = true;
+    Protegido([this, indice] { jogo_.pResClick(indice + 1); });
+    // O que chegou durante a pausa está na fila: entrega-se agora, ainda a descartar, e nenhum
+    // painel fica com um botão premido nessa altura.
+    QApplication::processEvents();
+    for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->Largar();
+    emResposta_ = false;
+}
 
 void TfrmP::LigarJanelas(TfrmCats* cats, TfrmExibir* exibir, TfrmScores* scores, TfrmAjuda* ajuda) {
     cats_ = cats;
@@ -99,6 +121,12 @@ QWidget* TfrmP::Widget(Controlo c) const {
     return nullptr;
 }
 
+void TfrmP::showEvent(QShowEvent* evento) {
+    // Só a primeira vez: depois o jogador pode tê-la mudado de sítio.
+    if (!testAttribute(Qt::WA_Moved)) CentrarNoEcra(this);
+    QWidget::showEvent(evento);
+}
+
 void TfrmP::DefinirTexto(Controlo controlo, std::u16string_view texto) {
     if (auto* l = qobject_cast<QLabel*>(Widget(controlo))) l->setText(QTexto(texto));
 }
@@ -110,11 +138,16 @@ void TfrmP::Mostrar(Controlo controlo, bool visivel) { Widget(controlo)->setVisi
 void TfrmP::DefinirCor(Controlo controlo, Cor cor) {
     // A cor de fundo é a única regra que muda; moldura, fonte e cor do texto mantêm-se.
     auto* w = Widget(controlo);
-    const QString texto = controlo == Controlo::pRCE ? QStringLiteral("rgb(255,255,0)") : QStringLiteral("black");
-    const QString px = controlo == Controlo::pRCE ? QStringLiteral("19px") : QStringLiteral("16px");
-    w->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; font: bold %3 \"Tahoma\";"
+    if (controlo == Controlo::pRCE) {
+        // A faixa tem o relevo da plataforma, desenhado pela moldura: sem borda na folha.
+        w->setStyleSheet(QStringLiteral("QLabel { font: bold 19px \"Tahoma\"; color: rgb(255,255,0);"
+                                        " background-color: %1; }")
+                             .arg(CorCss(cor)));
+        return;
+    }
+    w->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; font: bold 16px \"Tahoma\";"
                                     " border: 1px solid rgb(64,64,64); }")
-                         .arg(CorCss(cor), texto, px));
+                         .arg(CorCss(cor)));
 }
 
 void TfrmP::ProcessarEventos() {

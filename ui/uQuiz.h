@@ -45,13 +45,18 @@ public:
     void ExecutarDialogoCategorias() override;
     std::u16string NomeDaLista(Categoria k) override;
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     QWidget* Widget(Controlo controlo) const;
+    void EscolhaClicada(int indice);
 
     std::unique_ptr<Ui::TfrmP> ui_;
     Jogo jogo_;
     std::array<QLabel*, 4> paineis_{};
     int pausa_ = 1000;
+    bool emResposta_ = false;
     TfrmCats* cats_ = nullptr;
     TfrmExibir* exibir_ = nullptr;
     TfrmScores* scores_ = nullptr;

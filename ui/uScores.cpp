@@ -1,6 +1,7 @@
 #include "uScores.h"
 
 #include "banco.h"
+#include "centrar.h"
 #include "relatorio.h"
 #include "ui_uScores.h"
 #include "uCats.h"
@@ -61,6 +62,7 @@ void TfrmScores::FormCreate() {
 }
 
 void TfrmScores::showEvent(QShowEvent* evento) {
+    CentrarNoEcra(this);
     QDialog::showEvent(evento);
     Protegido([this] { FormCreate(); });
 }

@@ -546,3 +546,35 @@ TEST(PdfDeterminismo, MesmaTabelaMesmosBytes)
     const TabelaFixa t = TabelaSintetica(100);
     EXPECT_TRUE(GerarPDF(t.tabela, OpcoesTeste()) == GerarPDF(t.tabela, OpcoesTeste()));
 }
+
+// Quem copia ou extrai o texto recebe as linhas pela ordem da grelha, também as que têm células
+// cortadas na borda.
+TEST(PdfTexto, LinhasCortadasFicamNaSuaOrdem)
+{
+    PastaTemporaria pasta;
+    TabelaFixa t;
+    t.Linha(u"ÁLBUM", u"ARTISTA");
+    std::vector<std::string> ordem;
+    for (int i = 1; i <= 12; ++i) {
+        const std::u16string n = std::u16string(1, static_cast<char16_t>(u'A' + i));
+        const bool longa = i % 4 == 2;
+        std::u16string chave = u"Chave" + n;
+        if (longa)
+            for (int k = 0; k < 12; ++k)
+                chave += u" palavra" + n;
+        t.Linha(chave, u"Resposta" + n);
+        ordem.push_back("Chave" + Utf8(n));
+        ordem.push_back("Resposta" + Utf8(n));
+    }
+    const auto pdf = Gravar(pasta, "t.pdf", GerarPDF(t.tabela, OpcoesTeste()));
+    for (const char* modo : {"", "-raw "}) {
+        const std::string texto = Ferramenta(std::string("pdftotext ") + modo + Citar(pdf) + " -");
+        std::size_t anterior = 0;
+        for (const auto& palavra : ordem) {
+            const std::size_t pos = texto.find(palavra);
+            ASSERT_NE(pos, std::string::npos) << palavra;
+            EXPECT_GT(pos, anterior) << modo << palavra << " fora de ordem:\n" << texto;
+            anterior = pos;
+        }
+    }
+}

@@ -307,3 +307,16 @@ TEST(JanelaAjuda, AbrirEFecharNaoMudaNada) {
     EXPECT_TRUE(j.frmP->Formulario()->pDisplay->isVisible());
     EXPECT_TRUE(j.erros.isEmpty()) << j.erros.join("\n").toStdString();
 }
+
+// O memo edita-se, mas o Tab passa o foco em vez de escrever uma tabulação.
+TEST(JanelaAjuda, TabNoMemoPassaOFoco) {
+    Janelas j;
+    ComAjudaAberta(j, [&](Ui::TfrmAjuda& f) {
+        const QString antes = f.Memo1->toPlainText();
+        f.Memo1->setFocus();
+        QTest::keyClick(f.Memo1, Qt::Key_Tab);
+        EXPECT_EQ(f.Memo1->toPlainText(), antes);
+        EXPECT_NE(j.frmAjuda->focusWidget(), f.Memo1);
+        j.frmAjuda->close();
+    });
+}

@@ -554,3 +554,22 @@ TEST(JanelaExibir, FalhaAoGravarMostraOErro) {
         QDir(caminho).removeRecursively();
     }
 }
+
+// Só Sair ou a caixa de fecho fecham a listagem; Esc, na caixa de edição ou noutro sítio, não.
+TEST(JanelaExibir, EscNaoFecha) {
+    Janelas j;
+    int abertaDepoisDoEsc = 0;
+    QuandoModalAbrir([&](QWidget* w) {
+        if (w != j.frmExibir) { w->close(); return; }
+        auto* f = j.frmExibir->Formulario();
+        for (QWidget* alvo : {static_cast<QWidget*>(f->Edit1), static_cast<QWidget*>(f->btCSV)}) {
+            alvo->setFocus();
+            QTest::keyClick(alvo, Qt::Key_Escape);
+            if (j.frmExibir->isVisible()) ++abertaDepoisDoEsc;
+        }
+        QTest::mouseClick(f->btSair, Qt::LeftButton);
+    });
+    QTest::mouseClick(j.frmP->Formulario()->btExibir, Qt::LeftButton);
+    EXPECT_EQ(abertaDepoisDoEsc, 2);
+    EXPECT_FALSE(j.frmExibir->isVisible());
+}

@@ -5,9 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 using namespace velmora;
 using namespace velmora::teste;
@@ -203,4 +211,173 @@ TEST(JanelaPrincipal, FalhaDasEstatisticasNoArranqueERelatadaEOJogoSegue) {
     QTest::mouseClick(j.frmP->Formulario()->btIniciar, Qt::LeftButton);
     EXPECT_FALSE(j.frmP->Formulario()->pDisplay->isVisible());
     EXPECT_EQ(j.frmP->PainelEstado(1)->text(), "Cinema (Realizadores)");
+}
+
+namespace {
+
+// Pixels "de tinta" (longe do fundo) de um rótulo desenhado.
+int Tinta(QWidget* w) {
+    const QImage im = w->grab().toImage();
+    const QColor fundo = im.pixelColor(0, 0);
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            if (std::abs(c.red() - fundo.red()) + std::abs(c.green() - fundo.green()) + std::abs(c.blue() - fundo.blue()) > 200) ++n;
+        }
+    return n;
+}
+
+QPoint CentroDoEcra(QWidget* w) { return w->screen()->availableGeometry().center(); }
+
+} // namespace
+
+// Sem atalhos de teclado: nenhum botão da barra fica com o foco, e o Espaço ou o Tab não jogam
+// nem param a série.
+TEST(JanelaPrincipal, BotoesDaBarraNuncaTomamOFoco) {
+    Janelas j;
+    auto* f = j.frmP->Formulario();
+    j.frmP->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.frmP));
+    const QList<QToolButton*> botoes{f->btIniciar, f->SelCat, f->btExibir, f->btScores, f->btAjuda, f->btParar, f->btSair};
+    for (auto* b : botoes) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+
+    // No título, Espaço, Enter e Tab não abrem o diálogo nem começam a série.
+    // Se uma tecla abrisse o diálogo, o vigia fecha-o para o teste não ficar preso.
+    bool abriu = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&abriu] {
+        if (auto* w = QApplication::activeModalWidget()) {
+            abriu = true;
+            w->close();
+        }
+    });
+    vigia.start(0);
+    for (int tecla : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : j.frmP, Qt::Key(tecla));
+    QApplication::processEvents();
+    vigia.stop();
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(f->pDisplay->isVisible());
+    EXPECT_FALSE(qobject_cast<QToolButton*>(QApplication::focusWidget()));
+
+    // Depois de Jogar o foco está no ecrã das perguntas; Espaço e Tab + Espaço não param a série.
+    EscolherNoDialogo(3);
+    QTest::mouseClick(f->btIniciar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.frmP));
+    ASSERT_NE(j.frmP->focusWidget(), nullptr);
+    EXPECT_EQ(j.frmP->focusWidget(), f->pCentral) << j.frmP->focusWidget()->objectName().toStdString();
+    for (int tecla : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(j.frmP->focusWidget() ? j.frmP->focusWidget() : j.frmP, Qt::Key(tecla));
+    EXPECT_TRUE(f->btParar->isVisible());
+    EXPECT_FALSE(f->pDisplay->isVisible());
+    EXPECT_FALSE(qobject_cast<QToolButton*>(QApplication::focusWidget()));
+}
+
+// O título de 80 px sai em negrito: tem bem mais tinta do que o mesmo texto em letra normal.
+TEST(JanelaPrincipal, TituloGrandeEmNegrito) {
+    Janelas j;
+    auto* f = j.frmP->Formulario();
+    QLabel normal(f->lbTx->text());
+    normal.setStyleSheet(QStringLiteral("font: 80px \"Tahoma\"; color: rgb(128,0,0);"));
+    normal.setAlignment(Qt::AlignCenter);
+    normal.resize(f->lbTx->size());
+    const int tintaNormal = Tinta(&normal);
+    ASSERT_GT(tintaNormal, 1000);
+    EXPECT_GT(Tinta(f->lbTx), tintaNormal * 5 / 4);
+    f->pDisplay->hide();
+    f->pFim->show();
+    EXPECT_GT(Tinta(f->Label4), tintaNormal * 5 / 4);
+    // Os negritos pequenos já eram engrossados pelo motor de fontes e continuam.
+    QLabel pequenoNormal(QStringLiteral("Velmora Quiz")), pequenoNegrito(QStringLiteral("Velmora Quiz"));
+    pequenoNormal.setStyleSheet(QStringLiteral("font: 32px \"Tahoma\";"));
+    pequenoNegrito.setStyleSheet(QStringLiteral("font: bold 32px \"Tahoma\";"));
+    for (auto* l : {&pequenoNormal, &pequenoNegrito}) l->resize(300, 50);
+    EXPECT_GT(Tinta(&pequenoNegrito), Tinta(&pequenoNormal) * 9 / 8);
+}
+
+// Todas as janelas abrem centradas no ecrã (a listagem já o fazia).
+TEST(JanelaPrincipal, JanelasAbremCentradasNoEcra) {
+    Janelas j;
+    QApplication::processEvents();
+    // Centrada com a moldura que o sistema de janelas lhe põe.
+    EXPECT_LE((j.frmP->frameGeometry().center() - CentroDoEcra(j.frmP)).manhattanLength(), 1);
+    QList<QWidget*> secundarias{j.frmCats, j.frmScores, j.frmAjuda, j.frmExibir};
+    for (QWidget* s : secundarias) {
+        QPoint centro;
+        QuandoModalAbrir([&centro](QWidget* w) {
+            centro = w->frameGeometry().center();
+            w->hide();
+        });
+        qobject_cast<QDialog*>(s)->exec();
+        EXPECT_LE((centro - CentroDoEcra(s)).manhattanLength(), 1) << s->objectName().toStdString();
+    }
+}
+
+// Os três ecrãs têm o mesmo relevo, e a faixa de resposta o relevo da plataforma (claro em
+// cima e à esquerda, escuro em baixo e à direita), não uma borda lisa.
+TEST(JanelaPrincipal, EcrasEFaixaComRelevo) {
+    Janelas j;
+    auto* f = j.frmP->Formulario();
+    for (QFrame* e : {static_cast<QFrame*>(f->pDisplay), static_cast<QFrame*>(f->pFim), static_cast<QFrame*>(f->pCentral)}) {
+        EXPECT_EQ(e->frameShape(), QFrame::Panel) << e->objectName().toStdString();
+        EXPECT_EQ(e->frameShadow(), QFrame::Raised) << e->objectName().toStdString();
+    }
+    for (Cor cor : {Cor::clGreen, Cor::clRed}) {
+        j.frmP->DefinirCor(Controlo::pRCE, cor);
+        f->pRCE->show();
+        const QImage im = f->pRCE->grab().toImage();
+        const int w = im.width(), h = im.height();
+        EXPECT_GT(im.pixelColor(w / 2, 0).lightness(), im.pixelColor(w / 2, h - 1).lightness());
+        EXPECT_GT(im.pixelColor(0, h / 2).lightness(), im.pixelColor(w - 1, h / 2).lightness());
+        // Dentro do relevo, a cor da resposta.
+        EXPECT_EQ(im.pixelColor(4, 4), QColor(static_cast<QRgb>(cor)));
+    }
+}
+
+// A legenda do grupo de categorias tem a letra dos itens (13 px), não a de base (11 px).
+TEST(DialogoCategorias, LegendaComALetraDosItens) {
+    Janelas j;
+    auto* grupo = j.frmCats->findChild<QGroupBox*>(QStringLiteral("rCats"));
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->title(), "Categorias");
+    EXPECT_EQ(QFontInfo(grupo->font()).pixelSize(), 13);
+    EXPECT_EQ(QFontInfo(grupo->font()).pixelSize(), QFontInfo(j.frmCats->findChild<QRadioButton*>("rCats0")->font()).pixelSize());
+}
+
+// Um clique (ou o segundo de um duplo clique) feito durante a pausa da resposta não responde à
+// pergunta seguinte, que o jogador ainda não viu: chega à fila e é deitado fora.
+TEST(JanelaPrincipal, CliquesDuranteAPausaNaoRespondem) {
+    Janelas j;
+    auto* f = j.frmP->Formulario();
+    EscolherNoDialogo(0);
+    QTest::mouseClick(f->btIniciar, Qt::LeftButton);
+    j.frmP->DefinirPausa(300);
+    for (int pergunta = 0; pergunta < 3; ++pergunta) {
+        PainelEscolha* alvo = Painel(f, (pergunta + 1) % 4);
+        const QPoint meio = alvo->rect().center();
+        const QPointF global = alvo->mapToGlobal(QPointF(meio));
+        // Outra linha de execução põe na fila, a meio da pausa, um duplo clique verdadeiro.
+        std::thread durante([alvo, meio, global] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                      QEvent::MouseButtonRelease}) {
+                const auto botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+                QCoreApplication::postEvent(alvo, new QMouseEvent(tipo, QPointF(meio), global, Qt::LeftButton, botoes,
+                                                                  Qt::NoModifier));
+            }
+        });
+        QTest::mouseClick(Painel(f, pergunta % 4), Qt::LeftButton);
+        durante.join();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(j.estado.Respondidas, pergunta + 1);
+        EXPECT_EQ(j.estado.LinhaAtual, pergunta + 1);
+        EXPECT_EQ(j.frmP->PainelEstado(3)->text(), QStringLiteral("%1/20").arg(pergunta + 1));
+    }
+    // Fora da pausa, um clique volta a responder.
+    j.frmP->DefinirPausa(0);
+    QTest::mouseClick(Painel(f, 0), Qt::LeftButton);
+    EXPECT_EQ(j.estado.Respondidas, 4);
 }

@@ -4,6 +4,8 @@
 #include "ui_uQuiz.h"
 #include "ui_uScores.h"
 
+#include <QImage>
+
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
@@ -246,4 +248,44 @@ TEST(JanelaPontuacao, SoFechaPeloBotaoOuPelaCaixaDeFecho) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // A janela continua a existir e volta a abrir-se.
     EXPECT_EQ(Abrir(j).tp, "0");
+}
+
+namespace {
+
+int TintaEscura(QWidget* w) {
+    const QImage im = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (im.pixelColor(x, y).lightness() < 96) ++n;
+    return n;
+}
+
+} // namespace
+
+// As três grelhas: cabeçalho desenhado em negrito e texto comprido cortado na borda da célula,
+// nunca com reticências.
+TEST(Grelhas, CabecalhoEmNegritoESemReticencias) {
+    Janelas j;
+    const QList<QDialog*> janelas{j.frmScores, j.frmAjuda, j.frmExibir};
+    const QList<GrelhaTexto*> grelhas{j.frmScores->Formulario()->sGC, j.frmAjuda->findChild<GrelhaTexto*>("G1"),
+                                      j.frmExibir->findChild<GrelhaTexto*>("G1")};
+    for (int i = 0; i < grelhas.size(); ++i) {
+        auto* g = grelhas[i];
+        ASSERT_NE(g, nullptr);
+        janelas[i]->show();
+        QApplication::processEvents();
+        EXPECT_EQ(g->textElideMode(), Qt::ElideNone) << i;
+        EXPECT_EQ(g->horizontalHeader()->textElideMode(), Qt::ElideNone) << i;
+        EXPECT_FALSE(g->wordWrap()) << i;
+        auto* h = g->horizontalHeader();
+        const int negrito = TintaEscura(h->viewport());
+        QFont normal = h->font();
+        normal.setBold(false);
+        h->setFont(normal);
+        h->viewport()->setFont(normal);
+        const int regular = TintaEscura(h->viewport());
+        EXPECT_GT(negrito, regular * 11 / 10) << i << ": " << negrito << " vs " << regular;
+        janelas[i]->hide();
+    }
 }
