@@ -11,6 +11,8 @@ namespace velmora {
 // Índice de categoria, 0..9, pela ordem da lista do diálogo de categorias.
 using Categoria = std::int32_t;
 inline constexpr int NumCategorias = 10;
+// Perguntas de uma série.
+inline constexpr int PerguntasPorSerie = 20;
 
 enum class Estrategia { OutrasLinhas, Lista };
 
@@ -20,6 +22,15 @@ std::u16string_view Resposta(Categoria c, std::int32_t linha);
 Estrategia EstrategiaDe(Categoria c);
 // Lista de respostas pela ordem guardada; vazia nas categorias de outras linhas.
 std::span<const std::u16string_view> ListaRespostas(Categoria c);
+
+// Posições da lista baralhada que dão as respostas erradas de uma categoria de lista: as de um
+// lado do limiar quando a resposta certa está do outro, por isso nunca coincidem com ela.
+struct PosicoesLista {
+    int limiar;
+    std::array<int, 3> seAcima;   // posição da resposta >= limiar
+    std::array<int, 3> seAbaixo;
+};
+PosicoesLista PosicoesDe(Categoria c);   // só nas categorias de lista
 
 std::u16string_view NomeDialogo(Categoria c);
 std::u16string_view PerguntaDe(Categoria c);   // texto de lbCatSel

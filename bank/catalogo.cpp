@@ -11,21 +11,54 @@ struct EntradaCatalogo {
     std::u16string_view pergunta;
     std::u16string_view rotuloAjuda;
     std::u16string_view contagem;
+    PosicoesLista posicoes;   // {} nas categorias de outras linhas
 };
 
 constexpr std::array<EntradaCatalogo, NumCategorias> Catalogo{{
-    {u"Capitais", u"Qual é a capital de?", u"Capitais (País/Capital)", u"240"},
-    {u"Livros", u"Quem é o autor do livro?", u"Livros (Livro/Autor)", u"231"},
-    {u"Prémio Nobel", u"Foi laureado com um Prémio Nobel. Qual?", u"Nobel (Laureado/Categoria)", u"953"},
-    {u"Cinema (Realizadores)", u"Quem foi o Realizador deste filme?", u"Cinema (Filme/Realizador)", u"184"},
-    {u"Música (Albuns)", u"De quem é este Álbum?", u"Música (Álbum/Autor)", u"288"},
-    {u"Química (Tabela Periódica)", u"Qual é o Número Atómico deste Elemento?", u"Química (Elemento/Nº Atómico)", u"118"},
-    {u"Jogos Olímpicos", u"Ganhou Medalha de Ouro em que Modalidade?", u"Jogos Olímpicos (Atleta/Modalidade)", u"628"},
+    {u"Capitais", u"Qual é a capital de?", u"Capitais (País/Capital)", u"240", {}},
+    {u"Livros", u"Quem é o autor do livro?", u"Livros (Livro/Autor)", u"231", {}},
+    {u"Prémio Nobel", u"Foi laureado com um Prémio Nobel. Qual?", u"Nobel (Laureado/Categoria)", u"953",
+     {3, {0, 1, 2}, {3, 4, 5}}},
+    {u"Cinema (Realizadores)", u"Quem foi o Realizador deste filme?", u"Cinema (Filme/Realizador)", u"184", {}},
+    {u"Música (Albuns)", u"De quem é este Álbum?", u"Música (Álbum/Autor)", u"288", {}},
+    {u"Química (Tabela Periódica)", u"Qual é o Número Atómico deste Elemento?", u"Química (Elemento/Nº Atómico)", u"118", {}},
+    {u"Jogos Olímpicos", u"Ganhou Medalha de Ouro em que Modalidade?", u"Jogos Olímpicos (Atleta/Modalidade)", u"628",
+     {15, {0, 1, 2}, {15, 16, 17}}},
     // O rótulo da ajuda desta categoria não fecha o parêntese: é o texto que o jogo sempre mostrou.
-    {u"Liga dos Campeões (Futebol)", u"Quem ganhou a Liga dos Campeões em?", u"Futebol LC/TCE (Ano/Clube Vencedor", u"67"},
-    {u"Satélites", u"Este satélite anda na órbita de", u"Satélites", u"155"},
-    {u"Festival da Eurovisão", u"Que País ganhou o festival este ano?", u"Festival Eurovisão", u"66"},
+    {u"Liga dos Campeões (Futebol)", u"Quem ganhou a Liga dos Campeões em?", u"Futebol LC/TCE (Ano/Clube Vencedor", u"67",
+     {10, {5, 3, 1}, {11, 13, 15}}},
+    {u"Satélites", u"Este satélite anda na órbita de", u"Satélites", u"155", {5, {0, 2, 4}, {5, 6, 7}}},
+    {u"Festival da Eurovisão", u"Que País ganhou o festival este ano?", u"Festival Eurovisão", u"66",
+     {5, {0, 2, 4}, {5, 6, 7}}},
 }};
+
+// O catálogo e a forma das tabelas dizem o mesmo: a contagem da ajuda é o número de linhas, e cada
+// categoria de lista tem posições dentro da sua lista, de um só lado do limiar em cada trio.
+constexpr int Numero(std::u16string_view texto) {
+    int n = 0;
+    for (char16_t c : texto) n = n * 10 + (c - u'0');
+    return n;
+}
+constexpr bool CatalogoCoerente() {
+    for (int c = 0; c < NumCategorias; ++c) {
+        const auto& e = Catalogo[c];
+        if (Numero(e.contagem) != def::Formas[c].linhas) return false;
+        const int tamanho = def::Formas[c].tamanhoLista;
+        if (tamanho == 0) continue;
+        if (e.posicoes.limiar <= 0 || e.posicoes.limiar >= tamanho) return false;
+        for (int p : e.posicoes.seAcima)
+            if (p < 0 || p >= e.posicoes.limiar) return false;
+        for (int p : e.posicoes.seAbaixo)
+            if (p < e.posicoes.limiar || p >= tamanho) return false;
+    }
+    return true;
+}
+static_assert(CatalogoCoerente());
+static_assert(def::Formas.size() == NumCategorias);
+// As respostas erradas de outras linhas saem das linhas 20..49 baralhadas; uma lista dá uma linha
+// por pergunta.
+static_assert(def::MinimoOutrasLinhas == PerguntasPorSerie + 30);
+static_assert(def::MinimoLista == PerguntasPorSerie);
 
 constexpr std::array<EntradaListagem, NumCategorias> Listagens{{
     {u"Pais / Capital", 0, u"PAÍS", u"CAPITAL", u"Capitais"},
@@ -52,6 +85,7 @@ Estrategia EstrategiaDe(Categoria c) {
     return def::Formas[c].tamanhoLista > 0 ? Estrategia::Lista : Estrategia::OutrasLinhas;
 }
 std::span<const std::u16string_view> ListaRespostas(Categoria c) { return dados::Tabelas[c].lista; }
+PosicoesLista PosicoesDe(Categoria c) { return Catalogo[c].posicoes; }
 
 std::u16string_view NomeDialogo(Categoria c) { return Catalogo[c].nomeDialogo; }
 std::u16string_view PerguntaDe(Categoria c) { return Catalogo[c].pergunta; }

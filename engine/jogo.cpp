@@ -66,7 +66,7 @@ void Jogo::FormCreate() {
     estado_.PrimeiroJogo = true;
     estado_.CategoriaAtual = estado_.CategoriaSelecionada;
     LimparSerie();
-    estado_.NumPerguntas = 20;
+    estado_.NumPerguntas = PerguntasPorSerie;
     if (falha) std::rethrow_exception(falha);
 }
 

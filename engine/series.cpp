@@ -5,25 +5,6 @@
 namespace velmora {
 namespace {
 
-constexpr int PerguntasPorSerie = 20;
-
-// Posições da lista baralhada que dão as respostas erradas: as de um lado do limiar
-// quando a resposta certa está do outro, por isso nunca coincidem com ela.
-struct InstanciaLista {
-    int limiar;
-    std::array<int, 3> seAcima;   // posição da resposta >= limiar
-    std::array<int, 3> seAbaixo;
-};
-
-constexpr InstanciaLista instanciaDe(Categoria c) {
-    switch (c) {
-    case 2: return {3, {0, 1, 2}, {3, 4, 5}};
-    case 6: return {15, {0, 1, 2}, {15, 16, 17}};
-    case 7: return {10, {5, 3, 1}, {11, 13, 15}};
-    default: return {5, {0, 2, 4}, {5, 6, 7}};   // 8 e 9
-    }
-}
-
 constexpr std::array<std::u16string_view, 4> TextoPosicao{u"0", u"1", u"2", u"3"};
 
 } // namespace
@@ -89,7 +70,7 @@ void ConstrutorSerie::GerarOpcoesPorLista(Categoria categoria) {
     SG2.Limpar();
     const auto lista = ListaRespostas(categoria);
     const int tamanho = static_cast<int>(lista.size());
-    const InstanciaLista inst = instanciaDe(categoria);
+    const PosicoesLista inst = PosicoesDe(categoria);
     BaralharLista(tamanho);
     for (int r = 0; r < PerguntasPorSerie; ++r) {
         const std::u16string_view certa = SG1.Celula(1, r);

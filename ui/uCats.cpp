@@ -19,11 +19,13 @@ TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai)
     setFixedSize(460, 300);
     QFont fonteLista(QStringLiteral("Tahoma"));
     fonteLista.setPixelSize(13);
-    const QList<QRadioButton*> itens = ui_->rCats->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto* b : itens) {
-        const int i = b->objectName().mid(5).toInt();
-        grupo_.addButton(b, i);
+    // Os itens vêm do catálogo, pela ordem das categorias: 0..4 na coluna da esquerda.
+    for (Categoria k = 0; k < NumCategorias; ++k) {
+        auto* b = new QRadioButton(QTexto(NomeDialogo(k)), ui_->rCats);
+        b->setObjectName(QStringLiteral("rCats%1").arg(k));
         b->setFont(fonteLista);
+        ui_->rCatsLayout->addWidget(b, k % 5, k / 5);
+        grupo_.addButton(b, k);
     }
     // A legenda "Categorias" tem a letra dos itens.
     ui_->rCats->setFont(fonteLista);

@@ -15,6 +15,9 @@
 namespace velmora {
 namespace {
 
+// Folha de estilo que o formulário deu ao painel, guardada antes de qualquer mudança de cor.
+constexpr const char* AspetoFormulario = "aspetoFormulario";
+
 QString CorCss(Cor cor) {
     const auto v = static_cast<std::uint32_t>(cor);
     return QStringLiteral("rgb(%1,%2,%3)").arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
@@ -51,6 +54,9 @@ TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, A
     barra->addStretch();
 
     for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->setCursor(Qt::PointingHandCursor);
+    for (QLabel* p : {static_cast<QLabel*>(ui_->pRes1), static_cast<QLabel*>(ui_->pRes2), static_cast<QLabel*>(ui_->pRes3),
+                      static_cast<QLabel*>(ui_->pRes4), ui_->pRCE})
+        p->setProperty(AspetoFormulario, p->styleSheet());
     // O jogo não tem atalhos de teclado: os botões da barra nunca ficam com o foco, por isso nem
     // o Tab lá chega nem o Espaço ou o Enter os carregam.
     for (auto* b : {ui_->btIniciar, ui_->SelCat, ui_->btExibir, ui_->btScores, ui_->btAjuda, ui_->btParar, ui_->btSair})
@@ -136,18 +142,11 @@ void TfrmP::DefinirTextoPainel(int painel, std::u16string_view texto) { paineis_
 void TfrmP::Mostrar(Controlo controlo, bool visivel) { Widget(controlo)->setVisible(visivel); }
 
 void TfrmP::DefinirCor(Controlo controlo, Cor cor) {
-    // A cor de fundo é a única regra que muda; moldura, fonte e cor do texto mantêm-se.
+    // O aspeto (moldura, fonte, cor do texto) é o do formulário; só o fundo muda, numa regra que
+    // vem depois e por isso prevalece.
     auto* w = Widget(controlo);
-    if (controlo == Controlo::pRCE) {
-        // A faixa tem o relevo da plataforma, desenhado pela moldura: sem borda na folha.
-        w->setStyleSheet(QStringLiteral("QLabel { font: bold 19px \"Tahoma\"; color: rgb(255,255,0);"
-                                        " background-color: %1; }")
-                             .arg(CorCss(cor)));
-        return;
-    }
-    w->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; font: bold 16px \"Tahoma\";"
-                                    " border: 1px solid rgb(64,64,64); }")
-                         .arg(CorCss(cor)));
+    w->setStyleSheet(w->property(AspetoFormulario).toString() +
+                     QStringLiteral(" QLabel { background-color: %1; }").arg(CorCss(cor)));
 }
 
 void TfrmP::ProcessarEventos() {
