@@ -28,21 +28,32 @@ Programa::Programa(QApplication& app) {
 
     armazem_ = CriarArmazemPlataforma();
     // A janela principal é a única com botão na barra de tarefas; as outras são suas filhas.
-    frmP_ = std::make_unique<TfrmP>(estado_, estatisticas_, *armazem_, aleatorio_);
-    frmCats_ = std::make_unique<TfrmCats>(frmP_->JogoAtual(), frmP_.get());
+    // Criar a principal corre o seu FormCreate: o jogo lê as estatísticas antes das outras janelas.
+    frmP_ = std::make_unique<TfrmP>();
+    jogo_ = std::make_unique<Jogo>(estado_, estatisticas_, *armazem_, *frmP_, aleatorio_);
+    Protegido([this] { jogo_->FormCreate(); });
+    frmCats_ = std::make_unique<TfrmCats>(*jogo_, frmP_.get());
     frmExibir_ = std::make_unique<TfrmExibir>(frmP_.get());
     frmScores_ = std::make_unique<TfrmScores>(estatisticas_, *frmCats_, frmP_.get());
     frmAjuda_ = std::make_unique<TfrmAjuda>(frmP_.get());
-    frmP_->LigarJanelas(frmCats_.get(), frmExibir_.get(), frmScores_.get(), frmAjuda_.get());
+    LigarPrincipal();
 }
 
-// As secundárias antes da principal, que é a mãe delas.
-Programa::~Programa() {
-    frmAjuda_.reset();
-    frmScores_.reset();
-    frmExibir_.reset();
-    frmCats_.reset();
-    frmP_.reset();
+void Programa::LigarPrincipal() {
+    TfrmP* p = frmP_.get();
+    Jogo* jogo = jogo_.get();
+    QObject::connect(p, &TfrmP::jogarClicado, p, [jogo] { Protegido([jogo] { jogo->btIniciarClick(); }); });
+    QObject::connect(p, &TfrmP::selCatClicado, p, [jogo] { Protegido([jogo] { jogo->SelCatClick(); }); });
+    QObject::connect(p, &TfrmP::pararClicado, p, [jogo] { Protegido([jogo] { jogo->btPararClick(); }); });
+    QObject::connect(p, &TfrmP::escolhaClicada, p, [jogo](int painel) { Protegido([jogo, painel] { jogo->pResClick(painel); }); });
+    QObject::connect(p, &TfrmP::dialogoCategoriasPedido, p, [this] { frmCats_->exec(); });
+    QObject::connect(p, &TfrmP::listarClicado, p, [this] { Protegido([this] { frmExibir_->exec(); }); });
+    QObject::connect(p, &TfrmP::pontuacaoClicada, p, [this] { Protegido([this] { frmScores_->exec(); }); });
+    QObject::connect(p, &TfrmP::ajudaClicada, p, [this] { Protegido([this] { frmAjuda_->exec(); }); });
 }
+
+// Os membros destroem-se pela ordem inversa da declaração: as secundárias antes da principal, que
+// é a mãe delas, e o jogo antes da janela que usa.
+Programa::~Programa() = default;
 
 } // namespace velmora

@@ -25,7 +25,10 @@ struct LinhaComandosVazia {
     char* argv[2] = {nome, nullptr};
 };
 
-// Estado do jogo, estatísticas e janelas de uma execução; vivem até o programa terminar.
+// Estado do jogo, estatísticas, o jogo e as janelas de uma execução; vivem até o programa terminar.
+// Regra de posse: o Programa é dono de tudo o que cria (unique_ptr), pela ordem do arranque;
+// a janela principal é só a mãe Qt das secundárias (modalidade, barra de tarefas), e os membros,
+// declarados pela ordem de criação, destroem-se ao contrário: as secundárias antes dela.
 class Programa {
 public:
     // A QApplication tem de existir. Os erros do arranque (estilo, estatísticas) são relatados
@@ -38,16 +41,20 @@ public:
     TfrmExibir& Exibir() { return *frmExibir_; }
     TfrmScores& Scores() { return *frmScores_; }
     TfrmAjuda& Ajuda() { return *frmAjuda_; }
+    Jogo& JogoAtual() { return *jogo_; }
     EstadoJogo& Estado() { return estado_; }
     Estatisticas& Contadores() { return estatisticas_; }
     Armazem& ArmazemEstatisticas() { return *armazem_; }
 
 private:
+    void LigarPrincipal();
+
     EstadoJogo estado_;
     Estatisticas estatisticas_;
     AleatorioRelogio aleatorio_;
     std::unique_ptr<Armazem> armazem_;
     std::unique_ptr<TfrmP> frmP_;
+    std::unique_ptr<Jogo> jogo_;
     std::unique_ptr<TfrmCats> frmCats_;
     std::unique_ptr<TfrmExibir> frmExibir_;
     std::unique_ptr<TfrmScores> frmScores_;

@@ -3,7 +3,7 @@
 #include "banco.h"
 #include "centrar.h"
 #include "ui_uAjuda.h"
-#include "uQuiz.h"
+#include "texto_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

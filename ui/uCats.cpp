@@ -3,7 +3,7 @@
 #include "centrar.h"
 #include "relatorio.h"
 #include "ui_uCats.h"
-#include "uQuiz.h"
+#include "texto_qt.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>

@@ -5,7 +5,7 @@
 #include "relatorio.h"
 #include "ui_uExibir.h"
 #include "centrar.h"
-#include "uQuiz.h"
+#include "texto_qt.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>

@@ -1,11 +1,6 @@
 #include "uQuiz.h"
 
 #include "centrar.h"
-#include "relatorio.h"
-#include "uAjuda.h"
-#include "uCats.h"
-#include "uExibir.h"
-#include "uScores.h"
 #include "ui_uQuiz.h"
 
 #include <QApplication>
@@ -27,11 +22,10 @@ QString CorCss(Cor cor) {
 
 // Menu do sistema e minimizar, sem maximizar. As bandeiras vão na construção: mudá-las
 // depois volta a polir todos os filhos com a folha de estilo.
-TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, Aleatorio& aleatorio,
-             QWidget* pai)
+TfrmP::TfrmP(QWidget* pai)
     : QWidget(pai, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::TfrmP>()), jogo_(estado, estatisticas, armazem, *this, aleatorio) {
+      ui_(std::make_unique<Ui::TfrmP>()) {
     ui_->setupUi(this);
     setFixedSize(710, 421);
 
@@ -67,21 +61,18 @@ TfrmP::TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, A
     ui_->pRCE->hide();
 
     connect(ui_->btIniciar, &QToolButton::clicked, this, [this] {
-        Protegido([this] { jogo_.btIniciarClick(); });
+        emit jogarClicado();
         // Com a série no ecrã, o foco fica no ecrã das perguntas, como depois de cada resposta.
         if (!ui_->pDisplay->isVisible()) ui_->pCentral->setFocus(Qt::OtherFocusReason);
     });
-    connect(ui_->SelCat, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.SelCatClick(); }); });
-    connect(ui_->btParar, &QToolButton::clicked, this, [this] { Protegido([this] { jogo_.btPararClick(); }); });
-    connect(ui_->btSair, &QToolButton::clicked, this, [] { Protegido([] { QApplication::quit(); }); });
-    connect(ui_->btExibir, &QToolButton::clicked, this, [this] { Protegido([this] { if (exibir_) exibir_->exec(); }); });
-    connect(ui_->btScores, &QToolButton::clicked, this, [this] { Protegido([this] { if (scores_) scores_->exec(); }); });
-    connect(ui_->btAjuda, &QToolButton::clicked, this, [this] { Protegido([this] { if (ajuda_) ajuda_->exec(); }); });
+    connect(ui_->SelCat, &QToolButton::clicked, this, &TfrmP::selCatClicado);
+    connect(ui_->btParar, &QToolButton::clicked, this, &TfrmP::pararClicado);
+    connect(ui_->btSair, &QToolButton::clicked, this, [] { QApplication::quit(); });
+    connect(ui_->btExibir, &QToolButton::clicked, this, &TfrmP::listarClicado);
+    connect(ui_->btScores, &QToolButton::clicked, this, &TfrmP::pontuacaoClicada);
+    connect(ui_->btAjuda, &QToolButton::clicked, this, &TfrmP::ajudaClicada);
     PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
-    for (int i = 0; i < 4; ++i)
-        connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
-
-    Protegido([this] { jogo_.FormCreate(); });
+    for (int i = 0; i < 4; ++i) connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
 }
 
 TfrmP::~TfrmP() = default;
@@ -91,19 +82,12 @@ void TfrmP::EscolhaClicada(int indice) {
     // estar no ecrã) responderia a uma pergunta que o jogador ainda não viu: deita-se fora.
     if (emResposta_) return;
     emResposta_ = true;
-    Protegido([this, indice] { jogo_.pResClick(indice + 1); });
+    emit escolhaClicada(indice + 1);
     // O que chegou durante a pausa está na fila: entrega-se agora, ainda a descartar, e nenhum
     // painel fica com um botão premido nessa altura.
     QApplication::processEvents();
     for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->Largar();
     emResposta_ = false;
-}
-
-void TfrmP::LigarJanelas(TfrmCats* cats, TfrmExibir* exibir, TfrmScores* scores, TfrmAjuda* ajuda) {
-    cats_ = cats;
-    exibir_ = exibir;
-    scores_ = scores;
-    ajuda_ = ajuda;
 }
 
 QWidget* TfrmP::Widget(Controlo c) const {
@@ -131,6 +115,14 @@ void TfrmP::showEvent(QShowEvent* evento) {
     // Só a primeira vez: depois o jogador pode tê-la mudado de sítio.
     if (!testAttribute(Qt::WA_Moved)) CentrarNoEcra(this);
     QWidget::showEvent(evento);
+}
+
+void TfrmP::paintEvent(QPaintEvent* evento) {
+    QWidget::paintEvent(evento);
+    if (!pintada_) {
+        pintada_ = true;
+        emit primeiraPintura();
+    }
 }
 
 void TfrmP::DefinirTexto(Controlo controlo, std::u16string_view texto) {
@@ -161,10 +153,9 @@ void TfrmP::Pausa(int milissegundos) {
 
 void TfrmP::Focar(Controlo controlo) { Widget(controlo)->setFocus(); }
 
-void TfrmP::ExecutarDialogoCategorias() {
-    if (cats_) cats_->exec();
-}
+void TfrmP::ExecutarDialogoCategorias() { emit dialogoCategoriasPedido(); }
 
-std::u16string TfrmP::NomeDaLista(Categoria k) { return cats_ ? cats_->NomeItem(k) : std::u16string(NomeDialogo(k)); }
+// Os itens do diálogo vêm do catálogo: os nomes são os mesmos lidos lá ou aqui.
+std::u16string TfrmP::NomeDaLista(Categoria k) { return std::u16string(NomeDialogo(k)); }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 // Janela principal (TfrmP): barra de topo, ecrãs de título, pergunta e fim.
 // Executa as operações de janela que o fluxo do jogo pede.
 #include "jogo.h"
+#include "texto_qt.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -13,22 +14,14 @@ namespace Ui { class TfrmP; }
 
 namespace velmora {
 
-class TfrmCats;
-class TfrmExibir;
-class TfrmScores;
-class TfrmAjuda;
-
+// Não conhece o jogo nem as outras janelas: os botões e os painéis avisam por sinais, e quem
+// arranca o programa liga-os ao jogo e às janelas secundárias.
 class TfrmP : public QWidget, public JanelaJogo {
     Q_OBJECT
 public:
-    // FormCreate corre aqui; uma falha das estatísticas é relatada e a janela fica pronta.
-    TfrmP(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, Aleatorio& aleatorio,
-          QWidget* pai = nullptr);
+    explicit TfrmP(QWidget* pai = nullptr);
     ~TfrmP() override;
 
-    // As janelas secundárias são criadas depois desta.
-    void LigarJanelas(TfrmCats* cats, TfrmExibir* exibir, TfrmScores* scores, TfrmAjuda* ajuda);
-    Jogo& JogoAtual() { return jogo_; }
     Ui::TfrmP* Formulario() const { return ui_.get(); }
     QLabel* PainelEstado(int i) const { return paineis_[i]; }
     // Duração da pausa de resposta (os testes usam 0).
@@ -45,26 +38,32 @@ public:
     void ExecutarDialogoCategorias() override;
     std::u16string NomeDaLista(Categoria k) override;
 
+signals:
+    void jogarClicado();
+    void selCatClicado();
+    void pararClicado();
+    void listarClicado();
+    void pontuacaoClicada();
+    void ajudaClicada();
+    void escolhaClicada(int painel);   // 1..4
+    // Pedido do jogo: mostrar o diálogo de categorias e só voltar quando fechar.
+    void dialogoCategoriasPedido();
+    // A primeira vez que a janela se pintou.
+    void primeiraPintura();
+
 protected:
     void showEvent(QShowEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     QWidget* Widget(Controlo controlo) const;
     void EscolhaClicada(int indice);
 
     std::unique_ptr<Ui::TfrmP> ui_;
-    Jogo jogo_;
     std::array<QLabel*, 4> paineis_{};
     int pausa_ = 1000;
     bool emResposta_ = false;
-    TfrmCats* cats_ = nullptr;
-    TfrmExibir* exibir_ = nullptr;
-    TfrmScores* scores_ = nullptr;
-    TfrmAjuda* ajuda_ = nullptr;
+    bool pintada_ = false;
 };
-
-// Texto Qt a partir de UTF-16 do banco/motor, e o inverso.
-inline QString QTexto(std::u16string_view t) { return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size())); }
-inline std::u16string U16(const QString& t) { return t.toStdU16String(); }
 
 } // namespace velmora

@@ -5,7 +5,7 @@
 #include "relatorio.h"
 #include "ui_uScores.h"
 #include "uCats.h"
-#include "uQuiz.h"
+#include "texto_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

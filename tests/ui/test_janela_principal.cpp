@@ -87,7 +87,7 @@ TEST(JanelaPrincipal, SerieCompletaComOsCliques) {
     EXPECT_TRUE(f->pRes1->isVisible());
 
     for (int i = 0; i < 20; ++i) {
-        const auto& sg2 = j.frmP->JogoAtual().Serie().SG2;
+        const auto& sg2 = j.programa->JogoAtual().Serie().SG2;
         EXPECT_EQ(f->pPergunta->text(), QTexto(sg2.Celula(0, i)));
         const int certa = sg2.Celula(7, i)[0] - u'0';
         // 12 certas: as primeiras 12.

@@ -76,7 +76,7 @@ void JogarSerie(Janelas& j, int categoria, int certas) {
     QTest::mouseClick(f->btIniciar, Qt::LeftButton);
     ASSERT_EQ(j.estado.CategoriaAtual, categoria);
     for (int i = 0; i < 20; ++i) {
-        const int certa = j.frmP->JogoAtual().Serie().SG2.Celula(7, i)[0] - u'0';
+        const int certa = j.programa->JogoAtual().Serie().SG2.Celula(7, i)[0] - u'0';
         QTest::mouseClick(Painel(f, i < certas ? certa : (certa + 1) % 4), Qt::LeftButton);
     }
     ASSERT_TRUE(f->pFim->isVisible());
