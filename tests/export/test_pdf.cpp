@@ -1,12 +1,12 @@
 // PDF: verificado no ficheiro real com qpdf e poppler (pdffonts, pdfinfo, pdftotext, pdftoppm)
 // e com um leitor mínimo do próprio teste para o que o poppler normaliza (o espaço sem quebra).
 #include "apoio.h"
+#include "leitor_pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <regex>
 
 #include <zlib.h>
@@ -41,164 +41,15 @@ std::string Ferramenta(const std::string& comando)
     return s.texto;
 }
 
-// ---- Leitor mínimo do PDF gerado ----
-
-std::string Inflar(std::string_view dados)
-{
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = static_cast<uInt>(dados.size());
-    std::string r;
-    char bloco[65536];
-    int estado = Z_OK;
-    while (estado == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(bloco);
-        z.avail_out = sizeof bloco;
-        estado = inflate(&z, Z_NO_FLUSH);
-        r.append(bloco, sizeof bloco - z.avail_out);
-    }
-    inflateEnd(&z);
-    if (estado != Z_STREAM_END)
-        throw std::runtime_error("fluxo deflate inválido");
-    return r;
-}
-
-struct ObjetoPdf {
-    std::string dicionario;
-    std::string fluxo; // comprimido, tal como está no ficheiro
-    bool temFluxo = false;
-};
-
-std::map<int, ObjetoPdf> LerObjetos(const std::string& pdf)
-{
-    std::map<int, ObjetoPdf> objetos;
-    const std::regex inicio(R"((\d+) 0 obj\n)");
-    std::size_t pos = 0;
-    std::smatch m;
-    // Avança objeto a objeto, saltando os bytes dos fluxos pelo seu /Length.
-    while (std::regex_search(pdf.cbegin() + static_cast<long>(pos), pdf.cend(), m, inicio)) {
-        const int numero = std::stoi(m[1]);
-        const std::size_t corpo = pos + static_cast<std::size_t>(m.position() + m.length());
-        const std::size_t fimObj = pdf.find("\nendobj", corpo);
-        const std::size_t marca = pdf.find(">>\nstream\n", corpo);
-        ObjetoPdf o;
-        if (marca != std::string::npos && marca < fimObj) {
-            o.dicionario = pdf.substr(corpo, marca + 2 - corpo);
-            std::smatch n;
-            std::regex_search(o.dicionario, n, std::regex(R"(/Length (\d+))"));
-            o.fluxo = pdf.substr(marca + 10, std::stoul(n[1]));
-            o.temFluxo = true;
-            pos = marca + 10 + o.fluxo.size();
-        } else {
-            o.dicionario = pdf.substr(corpo, fimObj - corpo);
-            pos = fimObj;
-        }
-        objetos[numero] = std::move(o);
-    }
-    return objetos;
-}
-
-int Referencia(const std::string& dicionario, const std::string& chave)
-{
-    std::smatch m;
-    if (!std::regex_search(dicionario, m, std::regex(chave + R"( (\d+) 0 R)")))
-        throw std::runtime_error("falta " + chave);
-    return std::stoi(m[1]);
-}
-
 // Texto de cada página tal como um leitor o copia: um troço por posicionamento (Td), descodificado
 // pelo ToUnicode de cada fonte.
 std::vector<std::vector<std::u16string>> TextoPorPagina(const std::string& pdf)
 {
-    const auto objetos = LerObjetos(pdf);
-    const ObjetoPdf* paginas = nullptr;
-    for (const auto& [n, o] : objetos)
-        if (std::regex_search(o.dicionario, std::regex(R"(/Type ?/Pages\b)")))
-            paginas = &o;
-    if (!paginas)
-        throw std::runtime_error("sem /Pages");
-
-    std::map<std::string, std::map<unsigned, std::u16string>> unicode; // recurso → CID → texto
-    const std::regex fonte(R"(/(F\d+) (\d+) 0 R)");
-    for (auto it = std::sregex_iterator(paginas->dicionario.begin(), paginas->dicionario.end(), fonte);
-         it != std::sregex_iterator(); ++it) {
-        const ObjetoPdf& tipo0 = objetos.at(std::stoi((*it)[2]));
-        const std::string cmap = Inflar(objetos.at(Referencia(tipo0.dicionario, "/ToUnicode")).fluxo);
-        const std::regex par(R"(<([0-9A-F]{4})> <([0-9A-F]+)>)");
-        for (auto p = std::sregex_iterator(cmap.begin(), cmap.end(), par); p != std::sregex_iterator(); ++p) {
-            std::u16string texto;
-            const std::string hex = (*p)[2];
-            for (std::size_t i = 0; i + 4 <= hex.size(); i += 4)
-                texto += static_cast<char16_t>(std::stoul(hex.substr(i, 4), nullptr, 16));
-            unicode[(*it)[1]][static_cast<unsigned>(std::stoul((*p)[1], nullptr, 16))] = texto;
-        }
-    }
-
-    std::vector<std::vector<std::u16string>> resultado;
-    std::smatch m;
-    std::regex_search(paginas->dicionario, m, std::regex(R"(/Kids \[([^\]]*)\])"));
-    const std::string filhos = m[1];
-    const std::regex ref(R"((\d+) 0 R)");
-    for (auto it = std::sregex_iterator(filhos.begin(), filhos.end(), ref); it != std::sregex_iterator(); ++it) {
-        const ObjetoPdf& pagina = objetos.at(std::stoi((*it)[1]));
-        const std::string conteudo = Inflar(objetos.at(Referencia(pagina.dicionario, "/Contents")).fluxo);
-        std::vector<std::u16string> trocos;
-        std::u16string atual;
-        std::string recurso;
-        std::vector<std::string> operandos;
-        auto fechar = [&] {
-            if (!atual.empty())
-                trocos.push_back(atual);
-            atual.clear();
-        };
-        std::size_t i = 0;
-        while (i < conteudo.size()) {
-            if (std::isspace(static_cast<unsigned char>(conteudo[i]))) {
-                ++i;
-                continue;
-            }
-            if (conteudo[i] == '(') {
-                // Cadeia literal: bytes tal e qual, exceto os escapes \\, \(, \) e \r.
-                std::string bytes;
-                for (++i; conteudo.at(i) != ')'; ++i) {
-                    if (conteudo[i] == '\\') {
-                        const char e = conteudo.at(++i);
-                        bytes += e == 'r' ? '\r' : e == 'n' ? '\n' : e;
-                    } else {
-                        bytes += conteudo[i];
-                    }
-                }
-                ++i;
-                operandos.push_back(bytes);
-                continue;
-            }
-            std::size_t fim = conteudo.find_first_of(" \n", i);
-            if (fim == std::string::npos)
-                fim = conteudo.size();
-            const std::string token = conteudo.substr(i, fim - i);
-            i = fim;
-            const char c0 = token[0];
-            if (c0 == '/' || c0 == '-' || c0 == '.' || std::isdigit(static_cast<unsigned char>(c0))) {
-                operandos.push_back(token);
-                continue;
-            }
-            if (token == "Tf") {
-                recurso = operandos.at(0).substr(1);
-            } else if (token == "Tj") {
-                const std::string& bytes = operandos.at(0); // Identity-H: dois bytes por CID
-                for (std::size_t k = 0; k + 1 < bytes.size(); k += 2)
-                    atual += unicode.at(recurso).at(static_cast<unsigned>(static_cast<unsigned char>(bytes[k]) << 8
-                                                                          | static_cast<unsigned char>(bytes[k + 1])));
-            } else if (token == "Td" || token == "ET") {
-                fechar();
-            }
-            operandos.clear();
-        }
-        fechar();
-        resultado.push_back(std::move(trocos));
-    }
-    return resultado;
+    const DocumentoPdf documento = LerDocumento(pdf);
+    std::vector<std::vector<std::u16string>> r;
+    for (const auto& pagina : documento.paginas)
+        r.push_back(documento.Trocos(pagina));
+    return r;
 }
 
 } // namespace
