@@ -33,8 +33,11 @@ struct OpcoesPDF {
 // Documento PDF completo (A4, fontes embebidas em subconjunto, fluxos com zlib nível 9).
 std::string GerarPDF(const Tabela& tabela, const OpcoesPDF& opcoes);
 
-// Grava substituindo de forma atómica (ficheiro temporário na mesma pasta + rename).
-// Em falha lança ErroFicheiro e não deixa nada para trás; um ficheiro existente fica igual.
+// Grava substituindo de forma atómica (ficheiro temporário na mesma pasta + rename; no Linux o
+// temporário só ganha nome depois de completo). Em falha lança ErroFicheiro e não deixa nada para
+// trás; um ficheiro existente fica igual. Apaga os temporários que gravações mortas a meio
+// deixaram na pasta. Durante a escrita SIGXFSZ é ignorado: passar o limite de tamanho de
+// ficheiro dá o erro "File too large" em vez de matar o programa.
 void GravarAtomico(const std::filesystem::path& caminho, std::string_view bytes);
 
 // Pasta especial (só CSIDL 0, o Ambiente de Trabalho, é usada): SHGetFolderPathW no Windows,

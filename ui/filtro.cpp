@@ -15,15 +15,71 @@ QStringView Aparar(QStringView s) {
     return s;
 }
 
-// Forma comum de célula e texto escrito: decomposição canónica, fora tudo acima de U+00FF
-// (marcas de acento e letras sem decomposição, como ł ou ’), e maiúsculas da língua.
-QString Preparar(QStringView texto, const QLocale& locale) {
-    QString decomposto = texto.toString().normalized(QString::NormalizationForm_D);
-    decomposto.removeIf([](QChar c) { return c.unicode() > 0xFF; });
-    return locale.toUpper(decomposto);
+// Ponto de código em `i`, que avança para o seguinte; um substituto solto vale por si.
+char32_t Seguinte(QStringView s, qsizetype& i) {
+    const char16_t a = s[i++].unicode();
+    if (QChar::isHighSurrogate(a) && i < s.size() && s[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(a, s[i++].unicode());
+    return a;
+}
+
+// Decomposição canónica completa de um carácter, só com o que fica em Latin-1.
+void AcrescentarDecomposto(char32_t c, QString& saida) {
+    if (c < 0xC0) {   // antes de À nada tem decomposição canónica
+        saida.append(QChar(char16_t(c)));
+    } else if (QChar::decompositionTag(c) == QChar::Canonical) {
+        const QString partes = QChar::decomposition(c);
+        for (qsizetype i = 0; i < partes.size();)
+            AcrescentarDecomposto(Seguinte(partes, i), saida);
+    } else if (c <= 0xFF) {
+        saida.append(QChar(char16_t(c)));
+    }
+}
+
+bool EMarca(char32_t c) {
+    const auto categoria = QChar::category(c);
+    return categoria == QChar::Mark_NonSpacing || categoria == QChar::Mark_SpacingCombining ||
+           categoria == QChar::Mark_Enclosing;
 }
 
 } // namespace
+
+// A regra é NFD do texto inteiro e depois fora tudo acima de U+00FF. A NFD decompõe carácter a
+// carácter e depois reordena as marcas seguidas pela classe combinatória, o que é quadrático
+// numa sequência longa de marcas de classes alternadas (um texto colado). A reordenação só troca
+// marcas entre si e nenhuma marca fica abaixo de U+0100: decompor carácter a carácter e largar
+// logo o que passa de Latin-1 dá o mesmo texto em tempo linear.
+QString PrepararTexto(QStringView texto, const QLocale& locale) {
+    QString latin1;
+    latin1.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size();)
+        AcrescentarDecomposto(Seguinte(texto, i), latin1);
+    return locale.toUpper(latin1);
+}
+
+void LimitarMarcas(QString& texto, int& cursor) {
+    QString limitado;
+    qsizetype copiado = 0;   // texto[0, copiado) já está em `limitado` (só depois do primeiro corte)
+    int cortadasAntesDoCursor = 0;
+    int marcas = 0;
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype inicio = i;
+        const char32_t c = Seguinte(texto, i);
+        if (!EMarca(c)) {
+            if (QChar::category(c) != QChar::Other_Format) marcas = 0;
+            continue;
+        }
+        if (++marcas <= MaxMarcasSeguidas) continue;
+        if (limitado.isNull()) limitado.reserve(texto.size());
+        limitado.append(QStringView(texto).sliced(copiado, inicio - copiado));
+        copiado = i;
+        if (i <= cursor) cortadasAntesDoCursor += int(i - inicio);
+    }
+    if (limitado.isNull()) return;   // o caso de sempre: nada a cortar, nem cópia
+    limitado.append(QStringView(texto).sliced(copiado));
+    texto = std::move(limitado);
+    cursor -= cortadasAntesDoCursor;
+}
 
 FiltroListagem::FiltroListagem(QLocale locale) : locale_(std::move(locale)) {}
 
@@ -34,7 +90,7 @@ void FiltroListagem::DefinirTabela(std::span<const std::array<std::u16string_vie
     }
     for (const auto& linha : linhas)
         for (std::size_t c = 0; c < 2; ++c)
-            celulas_[c].push_back(Preparar(Aparar(QStringView(linha[c].data(), qsizetype(linha[c].size()))), locale_));
+            celulas_[c].push_back(PrepararTexto(Aparar(QStringView(linha[c].data(), qsizetype(linha[c].size()))), locale_));
     todas_.resize(linhas.size());
     std::iota(todas_.begin(), todas_.end(), 0);
     passos_.clear();
@@ -71,7 +127,7 @@ const std::vector<int>& FiltroListagem::Filtrar(const QString& texto, int coluna
         // Mais um carácter no fim: só as linhas ainda visíveis podem continuar a sê-lo, desde
         // que o texto preparado antigo seja prefixo do novo (então quem contém um contém o outro).
         if (texto.size() == ultimo.texto.size() + 1 && texto.startsWith(ultimo.texto)) {
-            QString preparado = Preparar(texto, locale_);
+            QString preparado = PrepararTexto(texto, locale_);
             if (preparado.startsWith(ultimo.preparado)) {
                 std::vector<int> linhas = Escolher(ultimo.linhas, preparado);
                 passos_.push_back({texto, std::move(preparado), std::move(linhas)});
@@ -82,7 +138,7 @@ const std::vector<int>& FiltroListagem::Filtrar(const QString& texto, int coluna
     // Coluna trocada, texto colado ou editado no meio: a tabela inteira outra vez.
     coluna_ = coluna;
     passos_.clear();
-    QString preparado = Preparar(texto, locale_);
+    QString preparado = PrepararTexto(texto, locale_);
     std::vector<int> linhas = Escolher(todas_, preparado);
     passos_.push_back({texto, std::move(preparado), std::move(linhas)});
     return passos_.back().linhas;

@@ -63,6 +63,7 @@ TfrmExibir::TfrmExibir(QWidget* pai)
     colunas_.addButton(ui_->RG1, 0);
     colunas_.addButton(ui_->RG2, 1);
     ui_->Edit1->setMaxLength(std::numeric_limits<int>::max());
+    ui_->Edit1->setValidator(new ValidadorFiltro(ui_->Edit1));
 
     // idToggled e não idClicked: clicar no item já escolhido não volta a encher a grelha.
     connect(&categorias_, &QButtonGroup::idToggled, this, [this](int, bool marcado) {

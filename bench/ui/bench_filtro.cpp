@@ -73,6 +73,29 @@ void Incremental(benchmark::State& estado, bool apagar) {
 BENCHMARK_CAPTURE(Incremental, acrescentar, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Incremental, apagar, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Colar N marcas combinatórias de classes alternadas (220 e 230) e escrever uma letra a seguir:
+// a tecla é o tempo da iteração; "colar_ms" é o da colagem, que não entra nele.
+void MarcasColadas(benchmark::State& estado) {
+    QString marcas;
+    for (int i = 0; i < estado.range(0); ++i) marcas.append(QChar(i % 2 ? u'\u0301' : u'\u0316'));
+    const QString comLetra = marcas + u"e"_s;
+    FiltroListagem filtro;
+    filtro.DefinirTabela(TabelaNobel());
+    double colar = 0;
+    for (auto _ : estado) {
+        filtro.Filtrar(QString(), 0);
+        const auto inicio = std::chrono::steady_clock::now();
+        filtro.Filtrar(marcas, 0);
+        const auto meio = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(filtro.Filtrar(comLetra, 0).size());
+        const auto fim = std::chrono::steady_clock::now();
+        colar += std::chrono::duration<double>(meio - inicio).count();
+        estado.SetIterationTime(std::chrono::duration<double>(fim - meio).count());
+    }
+    estado.counters["colar_ms"] = benchmark::Counter(colar * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(MarcasColadas)->Arg(30000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

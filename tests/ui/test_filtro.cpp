@@ -6,11 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+// Textos legíveis nas falhas: ASCII tal como está, o resto como U+XXXX.
+void PrintTo(const QString& texto, std::ostream* saida) {
+    *saida << '"';
+    for (char32_t c : texto.toUcs4()) {
+        if (c >= 0x20 && c < 0x7F) {
+            *saida << char(c);
+        } else {
+            char u[16];
+            std::snprintf(u, sizeof u, "<U+%04X>", unsigned(c));
+            *saida << u;
+        }
+    }
+    *saida << '"';
+}
 
 namespace velmora {
 namespace {
@@ -201,6 +217,117 @@ TEST(FiltroRegra, MaiusculasSeguemALingua) {
     const CasoTabela turcos[] = {{"ITurco", u"izmir", {}}, {"IMaiusculoTurco", u"I", {u"Istanbul", u"Izmir"}}};
     VerificarCasos(tabela, portugues, Portugues);
     VerificarCasos(tabela, turcos, turco);
+}
+
+// ---- Preparação do texto ----
+
+// A regra à letra: decomposição canónica do texto inteiro (com a reordenação das marcas), fora o
+// que passa de U+00FF, maiúsculas da língua.
+QString PrepararPelaRegra(const QString& texto, const QLocale& locale) {
+    QString d = texto.normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.unicode() > 0xFF; });
+    return locale.toUpper(d);
+}
+
+void Acrescentar(QString& s, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        s.append(QChar(QChar::highSurrogate(c)));
+        s.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        s.append(QChar(char16_t(c)));
+    }
+}
+
+TEST(FiltroPreparacao, IgualARegraEmTodoOUnicode) {
+    // Blocos seguidos de pontos de código: as marcas de cada bloco ficam juntas, como num texto
+    // colado, e os substitutos D800–DFFF aparecem soltos.
+    for (char32_t inicio = 0; inicio < 0x110000; inicio += 0x1000) {
+        QString bloco;
+        for (char32_t c = inicio; c < inicio + 0x1000; ++c) Acrescentar(bloco, c);
+        ASSERT_EQ(PrepararTexto(bloco, Portugues), PrepararPelaRegra(bloco, Portugues)) << "bloco " << std::hex << unsigned(inicio);
+    }
+}
+
+TEST(FiltroPreparacao, IgualARegraEmTextosAleatoriosComMarcas) {
+    // Letras que se decompõem em vários níveis ou noutras de Latin-1 (ḉ, ǖ, ΐ, İ, Å de Ångström,
+    // K de Kelvin), marcas de classes diferentes e algumas com decomposição própria (U+0340,
+    // U+0344), Hangul, fora do plano básico, substitutos soltos, ß e ligaduras de compatibilidade.
+    const std::vector<char32_t> pecas{
+        'a', 'E', 'i', 'o', ' ', 0xA0, 0xAD, 0xC0, 0xC7, 0xDF, 0xE3, 0xFF, 0x100, 0x130, 0x142, 0x149, 0x1D6, 0x1F0,
+        0x390, 0x1E09, 0x212A, 0x212B, 0x2126, 0xFB00, 0x2019, 0x301, 0x316, 0x327, 0x334, 0x345, 0x5B0, 0xF71,
+        0x340, 0x344, 0x200D, 0xAC00, 0xD7A3, 0x1100, 0x1D15E, 0x1D167, 0x1F600, 0xD800, 0xDC00};
+    const QLocale turco(QLocale::Turkish, QLocale::Turkey);
+    std::mt19937 gerador(20240603u);
+    for (int i = 0; i < 3000; ++i) {
+        QString texto;
+        const int n = std::uniform_int_distribution<int>(0, 40)(gerador);
+        for (int k = 0; k < n; ++k) Acrescentar(texto, pecas[std::uniform_int_distribution<std::size_t>(0, pecas.size() - 1)(gerador)]);
+        for (const QLocale* locale : {&Portugues, &turco})
+            ASSERT_EQ(PrepararTexto(texto, *locale), PrepararPelaRegra(texto, *locale))
+                << "texto " << i << " em " << locale->name().toStdString();
+    }
+}
+
+TEST(FiltroPreparacao, MilharesDeMarcasColadasNaoContam) {
+    // Classes alternadas (220, 230): a reordenação canónica do texto inteiro seria quadrática.
+    QString marcas;
+    for (int i = 0; i < 100000; ++i) marcas.append(QChar(i % 2 ? u'\u0301' : u'\u0316'));
+    const auto capitais = TabelaDe(0);
+    FiltroListagem filtro(Portugues);
+    filtro.DefinirTabela(capitais);
+    EXPECT_EQ(filtro.Filtrar(marcas, 0).size(), capitais.size()) << "só marcas: o texto vazio, todas as linhas";
+    EXPECT_EQ(filtro.Filtrar(marcas + u"z"_s, 0), Fresco(capitais, u"z"_s, 0));
+    EXPECT_EQ(filtro.Filtrar(u"sa"_s + marcas + u"o"_s, 0), Fresco(capitais, u"sao"_s, 0));
+}
+
+// ---- Caixa de filtro: marcas empilhadas ----
+
+TEST(FiltroCaixa, LimitarMarcasSoCortaPilhasLongas) {
+    const QString trinta(MaxMarcasSeguidas, QChar(u'\u0301'));
+    QString alternadas, comHifen, foraDoPlano;
+    for (int i = 0; i < 100; ++i) alternadas.append(QChar(i % 2 ? u'\u0301' : u'\u0316'));
+    for (int i = 0; i < MaxMarcasSeguidas + 1; ++i) comHifen += u"\u0301\u00AD"_s;
+    for (int i = 0; i < MaxMarcasSeguidas + 1; ++i) Acrescentar(foraDoPlano, 0x1D167);
+    struct Caso {
+        const char* nome;
+        QString texto;
+        int cursor;
+        QString esperado;
+        int cursorEsperado;
+    };
+    const Caso casos[] = {
+        {"SemMarcas", u"abc"_s, 2, u"abc"_s, 2},
+        {"TrintaFicam", u"a"_s + trinta + u"b"_s, 32, u"a"_s + trinta + u"b"_s, 32},
+        {"ATrigesimaPrimeiraCai", u"a"_s + trinta + u"\u0301b"_s, 33, u"a"_s + trinta + u"b"_s, 32},
+        {"CursorAntesDoCorte", u"a"_s + trinta + u"\u0301b"_s, 1, u"a"_s + trinta + u"b"_s, 1},
+        {"CadaLetraRecomeca", u"a"_s + trinta + u"\u0301e"_s + trinta + u"\u0301"_s, 64,
+         u"a"_s + trinta + u"e"_s + trinta, 62},
+        {"EspacoRecomeca", u"a"_s + trinta + u" \u0301"_s, 33, u"a"_s + trinta + u" \u0301"_s, 33},
+        {"ClassesAlternadas", u"a"_s + alternadas, 101, u"a"_s + alternadas.left(MaxMarcasSeguidas), 31},
+        // O hífen condicional fica (conta para o filtro); só a marca a mais sai.
+        {"FormatoNaoSepara", u"a"_s + comHifen, 63, u"a"_s + comHifen.left(2 * MaxMarcasSeguidas) + u"\u00AD"_s, 62},
+        {"MarcaForaDoPlanoBasico", u"a"_s + foraDoPlano, 63, u"a"_s + foraDoPlano.left(2 * MaxMarcasSeguidas), 61},
+    };
+    for (const auto& c : casos) {
+        QString texto = c.texto;
+        int cursor = c.cursor;
+        LimitarMarcas(texto, cursor);
+        EXPECT_EQ(texto, c.esperado) << c.nome;
+        EXPECT_EQ(cursor, c.cursorEsperado) << c.nome;
+    }
+}
+
+TEST(FiltroCaixa, TodasAsMarcasSaoLargadasPeloFiltro) {
+    // É o que garante que cortar marcas na caixa não muda as linhas escolhidas.
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        const auto categoria = QChar::category(c);
+        if (categoria != QChar::Mark_NonSpacing && categoria != QChar::Mark_SpacingCombining &&
+            categoria != QChar::Mark_Enclosing)
+            continue;
+        QString s;
+        Acrescentar(s, c);
+        ASSERT_TRUE(PrepararTexto(s, Portugues).isEmpty()) << std::hex << unsigned(c);
+    }
 }
 
 // ---- Filtro incremental ----

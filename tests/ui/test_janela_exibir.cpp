@@ -573,3 +573,25 @@ TEST(JanelaExibir, EscNaoFecha) {
     EXPECT_EQ(abertaDepoisDoEsc, 2);
     EXPECT_FALSE(j.frmExibir->isVisible());
 }
+
+// Uma pilha enorme de marcas sobre uma letra não prende a caixa: ficam as que o Unicode admite
+// seguidas, e o filtro dá o mesmo, porque as marcas não contam para ele.
+TEST(JanelaExibir, CaixaLargaMarcasEmpilhadasAMaisSemMudarOFiltro) {
+    JanelaListagem l;
+    const QString marca(QChar(u'\u0301'));
+    // Colar 20 000 marcas iguais sobre uma letra: ficam 30, e o filtro é o de "sao".
+    l.f->Edit1->setText(QStringLiteral("sa") + marca.repeated(20000) + QStringLiteral("o"));
+    EXPECT_EQ(l.f->Edit1->text(), QStringLiteral("sa") + marca.repeated(MaxMarcasSeguidas) + QStringLiteral("o"));
+    EXPECT_EQ(l.g->LinhasVisiveis(), 8);
+    // Uma a uma (como o método de entrada as mete), a 31.ª marca seguida não entra; uma letra nova
+    // recomeça a conta.
+    l.f->Edit1->clear();
+    l.Escrever(QStringLiteral("sa"));
+    for (int i = 0; i < MaxMarcasSeguidas + 5; ++i) l.f->Edit1->insert(marca);
+    l.Escrever(QStringLiteral("o"));
+    l.f->Edit1->insert(marca);
+    EXPECT_EQ(l.f->Edit1->text(), QStringLiteral("sa") + marca.repeated(MaxMarcasSeguidas) + QStringLiteral("o") + marca);
+    EXPECT_EQ(l.g->LinhasVisiveis(), 8);
+    EXPECT_TRUE(l.j.erros.isEmpty());
+}
+
