@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cerrno>
 #include <chrono>
+#include <cstdio> // renameat2, RENAME_NOREPLACE
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -23,38 +24,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Um ficheiro legítimo tem pouco mais de 1 KiB; acima disto não é a nossa chave.
-constexpr std::size_t TamanhoMaximo = 1 << 20;
+enum class Leitura { Lido, Ausente, Grande, Erro }; // Grande: maior do que se aceita ler inteiro
 
-enum class Leitura { Lido, Ausente, Erro };
-
-Leitura LerFicheiro(const fs::path& caminho, std::string& texto) {
+int AbrirParaLer(const fs::path& caminho) {
     // O_NONBLOCK: um FIFO posto no lugar do ficheiro não pode pendurar o jogo.
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? Leitura::Ausente : Leitura::Erro;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Leitura::Erro;
+        errno = EINVAL;
+        return -1;
     }
+    return fd;
+}
+
+Leitura LerFicheiro(const fs::path& caminho, std::string& texto) {
     texto.clear();
-    char bloco[4096];
+    const int fd = AbrirParaLer(caminho);
+    if (fd < 0) return errno == ENOENT ? Leitura::Ausente : Leitura::Erro;
+    char bloco[65536];
+    Leitura l = Leitura::Lido;
     for (;;) {
         const ssize_t n = ::read(fd, bloco, sizeof bloco);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            ::close(fd);
-            return Leitura::Erro;
-        }
-        if (n == 0) break;
-        texto.append(bloco, static_cast<std::size_t>(n));
-        if (texto.size() > TamanhoMaximo) {
-            texto.clear(); // lido como texto vazio: não é a nossa chave
+            l = Leitura::Erro;
             break;
         }
+        if (n == 0) break;
+        if (texto.size() + static_cast<std::size_t>(n) > TamanhoMaximoEstatisticas) {
+            texto.clear(); // não cabe: não se lê mais, mas também não se deita fora (fica copiado)
+            l = Leitura::Grande;
+            break;
+        }
+        texto.append(bloco, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return Leitura::Lido;
+    return l;
 }
 
 bool EscreverTudo(int fd, std::string_view dados) {
@@ -65,6 +72,28 @@ bool EscreverTudo(int fd, std::string_view dados) {
         dados.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Copia o ficheiro bloco a bloco, sem o ter todo em memória.
+bool CopiarConteudo(const fs::path& origem, int destino) {
+    const int fd = AbrirParaLer(origem);
+    if (fd < 0) return false;
+    char bloco[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!EscreverTudo(destino, std::string_view(bloco, static_cast<std::size_t>(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool CriarPastas(const fs::path& pasta) {
@@ -78,8 +107,42 @@ bool CriarPastas(const fs::path& pasta) {
     return true;
 }
 
-// Duas cópias do jogo a gravar ao mesmo tempo partilhariam o temporário; o bloqueio
-// da pasta separa-as. Quem o tem solta-o em milissegundos, ou ao morrer.
+fs::path Pasta(const fs::path& ficheiro) {
+    fs::path pasta = ficheiro.parent_path();
+    return pasta.empty() ? fs::path(".") : pasta;
+}
+
+// O caminho que uma gravação substitui: o do próprio ficheiro ou, se for uma ligação (como as
+// dos gestores de dotfiles), o do seu alvo final, para a ligação continuar a servir.
+// nullopt num ciclo de ligações.
+std::optional<fs::path> Destino(fs::path caminho) {
+    for (int saltos = 0; saltos < 40; ++saltos) {
+        struct stat st {};
+        if (::lstat(caminho.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return caminho;
+        std::string alvo(4096, '\0');
+        const ssize_t n = ::readlink(caminho.c_str(), alvo.data(), alvo.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= alvo.size()) return std::nullopt;
+        alvo.resize(static_cast<std::size_t>(n));
+        caminho = fs::path(alvo).is_absolute() ? fs::path(alvo) : Pasta(caminho) / alvo;
+    }
+    return std::nullopt;
+}
+
+// Dá ao ficheiro `de` o nome `para` só se este estiver livre: nunca substitui nem escreve
+// através de um nome que já exista (uma cópia anterior ou uma ligação posta lá por outro).
+bool RenomearSemSubstituir(const fs::path& de, const fs::path& para) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    // Sistema de ficheiros sem RENAME_NOREPLACE: link() também recusa um nome ocupado.
+    if (::link(de.c_str(), para.c_str()) != 0) return false;
+    ::unlink(de.c_str());
+    return true;
+}
+
+// Duas cópias do jogo a gravar ao mesmo tempo partilhariam o temporário e perderiam as séries
+// uma da outra; o bloqueio da pasta separa-as. Quem o tem solta-o em milissegundos, ou ao morrer.
 bool BloquearPasta(int fd) {
     using namespace std::chrono;
     const auto limite = steady_clock::now() + seconds(5);
@@ -94,8 +157,7 @@ bool BloquearPasta(int fd) {
 
 class ArmazemFicheiro final : public Armazem {
 public:
-    explicit ArmazemFicheiro(fs::path ficheiro)
-        : ficheiro_(std::move(ficheiro)), temporario_(ficheiro_.string() + ".tmp") {}
+    explicit ArmazemFicheiro(fs::path ficheiro) : ficheiro_(std::move(ficheiro)) {}
     ~ArmazemFicheiro() override { Fechar(); }
 
     bool ChaveExiste() override {
@@ -109,21 +171,19 @@ public:
         if (ficheiro_.empty()) return false;
         if (acesso == Acesso::Leitura) return AbrirLeitura();
         if (!PrepararEscrita()) return false;
+        // Lido já com a pasta bloqueada: é o estado de que parte esta gravação, e nenhuma
+        // outra cópia do jogo o muda até ela acabar (LerParaJuntar lê daqui).
         std::string texto;
         const Leitura l = LerFicheiro(ficheiro_, texto);
-        if (l == Leitura::Erro) {
-            TerminarEscrita();
-            return false;
-        }
-        // Reserva já o espaço da gravação: um disco cheio falha aqui, no primeiro valor,
-        // e não depois de a operação julgar tudo escrito.
-        if (!Reservar(std::max<std::size_t>(texto.size(), 2048) + 512)) {
-            TerminarEscrita();
-            return false;
-        }
         std::optional<reg::Chave> chave;
         if (l == Leitura::Lido) chave = reg::Analisar(texto);
-        if (l == Leitura::Lido && !chave && !texto.empty()) danificado_ = std::move(texto);
+        // Reserva já o espaço da gravação, e guarda já a cópia do que se vai substituir: um disco
+        // cheio falha aqui, no primeiro valor, e não depois de a operação julgar tudo escrito.
+        if (l == Leitura::Erro || !Reservar(std::max<std::size_t>(texto.size(), 2048) + 512) ||
+            !GuardarSeFizerFalta(l, texto, chave.has_value())) {
+            TerminarEscrita();
+            return false;
+        }
         // Uma chave que falta (ou um ficheiro que não é nosso) grava-se mesmo sem valores.
         pendente_ = !chave;
         chave_ = chave ? std::move(*chave) : reg::Chave{};
@@ -134,10 +194,25 @@ public:
 
     ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) override {
         // Como no registo, uma chave aberta só para escrita não deixa ler.
-        if (!aberta_ || escrita_) return ResultadoLeitura::EmFalta;
+        ResultadoLeitura r = ResultadoLeitura::EmFalta;
+        if (aberta_ && !escrita_) {
+            const reg::Valor* v = chave_.Procurar(nome);
+            if (v) r = reg::InterpretarDword(v->dados, valor);
+        }
+        // A leitura pára aqui e a memória fica sem os valores seguintes: a próxima gravação
+        // guarda antes uma cópia do ficheiro como está, para nada do que lá estava se perder.
+        if (r != ResultadoLeitura::Ok && !escrita_) copiarAntesDeGravar_ = true;
+        return r;
+    }
+
+    ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override {
+        if (!aberta_ || !escrita_) return ResultadoLeitura::EmFalta;
+        // chave_ ainda tem este valor como estava no disco: cada nome escreve-se uma vez e depois.
         const reg::Valor* v = chave_.Procurar(nome);
         return v ? reg::InterpretarDword(v->dados, valor) : ResultadoLeitura::EmFalta;
     }
+
+    bool GravaTudoOuNada() const override { return true; }
 
     bool EscreverDword(std::string_view nome, std::uint32_t valor) override {
         if (!aberta_ || !escrita_) return false;
@@ -164,7 +239,6 @@ public:
         aberta_ = escrita_ = pendente_ = false;
         escritos_.reset();
         chave_ = {};
-        danificado_.reset();
     }
 
 private:
@@ -179,21 +253,38 @@ private:
                 return true;
             }
         }
-        if (l == Leitura::Lido && !texto.empty()) danificado_ = std::move(texto);
-        // Abrir cria a chave em falta, vazia, também para leitura (como RegCreateKeyExW).
-        bool ok = PrepararEscrita() && Confirmar();
+        // Abrir cria a chave em falta, vazia, também para leitura (como RegCreateKeyExW); um
+        // ficheiro que não é nosso fica copiado antes. Relido já com a pasta bloqueada.
+        bool ok = PrepararEscrita();
+        if (ok) {
+            const Leitura agora = LerFicheiro(ficheiro_, texto);
+            std::optional<reg::Chave> chave;
+            if (agora == Leitura::Lido) chave = reg::Analisar(texto);
+            ok = agora != Leitura::Erro && GuardarSeFizerFalta(agora, texto, chave.has_value());
+            if (ok) {
+                chave_ = chave ? std::move(*chave) : reg::Chave{};
+                ok = Confirmar();
+            }
+        }
         TerminarEscrita();
         aberta_ = ok;
         return ok;
     }
 
     bool PrepararEscrita() {
-        fs::path pasta = ficheiro_.parent_path();
-        if (pasta.empty()) pasta = ".";
+        const fs::path pasta = Pasta(ficheiro_);
         if (!CriarPastas(pasta)) return false;
         pasta_fd_ = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (pasta_fd_ < 0) return false;
-        if (!BloquearPasta(pasta_fd_) || !CriarTemporario()) {
+        // Sob o bloqueio, para que a ligação e o seu alvo sejam os desta gravação.
+        std::optional<fs::path> destino;
+        if (!BloquearPasta(pasta_fd_) || !(destino = Destino(ficheiro_))) {
+            TerminarEscrita();
+            return false;
+        }
+        destino_ = std::move(*destino);
+        temporario_ = destino_.string() + ".tmp";
+        if (!CriarTemporario()) {
             TerminarEscrita();
             return false;
         }
@@ -202,7 +293,7 @@ private:
 
     bool CriarTemporario() {
         ::unlink(temporario_.c_str()); // sobra de uma gravação interrompida
-        temp_fd_ = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        temp_fd_ = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         return temp_fd_ >= 0;
     }
 
@@ -211,7 +302,43 @@ private:
         return EscreverTudo(temp_fd_, zeros) && ::lseek(temp_fd_, 0, SEEK_SET) == 0;
     }
 
-    // Substitui o ficheiro de uma vez: ou fica o anterior inteiro, ou o novo inteiro.
+    // Um ficheiro que não se reconhece (ou que não se lê inteiro), ou um que a última leitura
+    // não conseguiu carregar toda, não se perde: fica ao lado, com outro nome, para quem o quiser
+    // recuperar à mão. Sem essa cópia não se substitui.
+    bool GuardarSeFizerFalta(Leitura l, const std::string& texto, bool nossa) {
+        const bool danificado = l == Leitura::Grande || (l == Leitura::Lido && !nossa && !texto.empty());
+        const bool porLer = l == Leitura::Lido && nossa && copiarAntesDeGravar_;
+        if (l == Leitura::Ausente) copiarAntesDeGravar_ = false; // já não há o que guardar
+        if (!danificado && !porLer) return true;
+        if (!GuardarCopia(l == Leitura::Grande ? nullptr : &texto)) return false;
+        copiarAntesDeGravar_ = false;
+        return true;
+    }
+
+    // Como qualquer outro ficheiro que gravamos: nasce num temporário criado de novo, e só
+    // depois recebe um nome livre. As cópias anteriores ficam todas.
+    bool GuardarCopia(const std::string* texto) {
+        const fs::path temp = ficheiro_.string() + ".copia.tmp";
+        ::unlink(temp.c_str());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return false;
+        bool ok = (texto ? EscreverTudo(fd, *texto) : CopiarConteudo(ficheiro_, fd)) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        const std::string base = ficheiro_.string() + ".danificado";
+        for (int n = 1; ok; ++n) {
+            const fs::path nome = n == 1 ? base : base + "." + std::to_string(n);
+            if (RenomearSemSubstituir(temp, nome)) {
+                ::fsync(pasta_fd_);
+                return true;
+            }
+            ok = errno == EEXIST && n < 10000;
+        }
+        ::unlink(temp.c_str());
+        return false;
+    }
+
+    // Substitui o ficheiro (ou o alvo da ligação) de uma vez: ou fica o anterior inteiro, ou o
+    // novo inteiro. O temporário está na mesma pasta que o destino, para o rename ser atómico.
     bool Confirmar() {
         if (temp_fd_ < 0 && !CriarTemporario()) return false;
         const std::string texto = reg::Serializar(chave_);
@@ -219,27 +346,18 @@ private:
                   ::fsync(temp_fd_) == 0;
         ok = ::close(temp_fd_) == 0 && ok;
         temp_fd_ = -1;
-        // Um ficheiro que não se reconhece não se perde: fica ao lado, com outro nome, para quem
-        // o quiser recuperar à mão. Sem essa cópia não se substitui.
-        if (ok && danificado_) {
-            ok = GuardarDanificado(*danificado_);
-            if (ok) danificado_.reset();
-        }
-        if (ok && ::rename(temporario_.c_str(), ficheiro_.c_str()) == 0) {
-            ::fsync(pasta_fd_); // torna o rename durável; há sistemas que não o suportam
+        if (ok && ::rename(temporario_.c_str(), destino_.c_str()) == 0) {
+            // Torna o rename durável; há sistemas que não o suportam.
+            const int pasta = ::open(Pasta(destino_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (pasta >= 0) {
+                ::fsync(pasta);
+                ::close(pasta);
+            }
             pendente_ = false;
             return true;
         }
         ::unlink(temporario_.c_str());
         return false;
-    }
-
-    bool GuardarDanificado(const std::string& texto) {
-        const std::string copia = ficheiro_.string() + ".danificado";
-        const int fd = ::open(copia.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        const bool ok = EscreverTudo(fd, texto) && ::fsync(fd) == 0;
-        return ::close(fd) == 0 && ok;
     }
 
     void TerminarEscrita() {
@@ -255,15 +373,16 @@ private:
     }
 
     const fs::path ficheiro_;
-    const std::string temporario_;
+    fs::path destino_;     // o que a gravação substitui: o ficheiro ou o alvo da sua ligação
+    fs::path temporario_;  // "<destino>.tmp"
     reg::Chave chave_;
     bool aberta_ = false;
     bool escrita_ = false;
     bool pendente_ = false;   // há alterações por gravar
+    bool copiarAntesDeGravar_ = false; // uma leitura parou antes do fim desde a última gravação
     std::bitset<24> escritos_; // valores de NomesValores escritos desde a última gravação
     int pasta_fd_ = -1;
     int temp_fd_ = -1;
-    std::optional<std::string> danificado_; // conteúdo de um ficheiro que não é uma chave nossa
 };
 
 } // namespace

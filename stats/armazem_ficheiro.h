@@ -2,18 +2,26 @@
 // Armazém em ficheiro REGEDIT4, para sistemas sem o registo do Windows.
 #include "estatisticas.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
 namespace velmora {
 
+// Um ficheiro maior do que isto não se lê inteiro: trata-se como estragado (fica copiado ao
+// lado antes de ser substituído). O nosso tem pouco mais de 1 KiB.
+inline constexpr std::size_t TamanhoMaximoEstatisticas = std::size_t{16} << 20;
+
 // $XDG_CONFIG_HOME/Velmora/Velmora Quiz.reg; sem XDG_CONFIG_HOME absoluto, $HOME/.config.
 std::filesystem::path CaminhoFicheiroEstatisticas();
 
 // Armazém sobre um ficheiro dado (os testes passam um caminho temporário).
-// Cada gravação substitui o ficheiro inteiro de forma atómica: ficheiro temporário
-// "<ficheiro>.tmp" na mesma pasta, fsync, rename. A pasta é criada com modo 0700,
-// o ficheiro fica com 0600.
+// Cada gravação substitui o ficheiro inteiro de forma atómica, com a pasta bloqueada:
+// temporário "<ficheiro>.tmp" na mesma pasta, fsync, rename, fsync da pasta. Se o ficheiro
+// for uma ligação, substitui-se o alvo, na pasta dele, e a ligação fica. A pasta é criada
+// com modo 0700, o ficheiro fica com 0600. Um ficheiro que não se reconhece, ou o que estava
+// guardado quando a última leitura falhou, fica antes copiado para um nome livre
+// "<ficheiro>.danificado", "<ficheiro>.danificado.2", ...; nenhuma cópia se substitui.
 std::unique_ptr<Armazem> CriarArmazemFicheiro(std::filesystem::path ficheiro);
 
 } // namespace velmora

@@ -44,6 +44,15 @@ bool ArmazemMemoria::Abrir(Acesso acesso) {
 Armazem::ResultadoLeitura ArmazemMemoria::LerDword(std::string_view nome, std::uint32_t& valor) {
     // Aberta para escrita não dá direito a ler, como no registo.
     if (!aberta_ || acesso_ != Acesso::Leitura) return ResultadoLeitura::EmFalta;
+    return LerGuardado(nome, valor);
+}
+
+Armazem::ResultadoLeitura ArmazemMemoria::LerParaJuntar(std::string_view nome, std::uint32_t& valor) {
+    if (!aberta_ || acesso_ != Acesso::Escrita) return ResultadoLeitura::EmFalta;
+    return LerGuardado(nome, valor);
+}
+
+Armazem::ResultadoLeitura ArmazemMemoria::LerGuardado(std::string_view nome, std::uint32_t& valor) const {
     auto it = valores_.find(nome);
     if (it == valores_.end() || it->second.bytes > 4) return ResultadoLeitura::EmFalta;
     if (it->second.tipo != Tipo::Dword) return ResultadoLeitura::TipoErrado;

@@ -52,8 +52,11 @@ public:
     ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) override;
     bool EscreverDword(std::string_view nome, std::uint32_t valor) override;
     void Fechar() override;
+    ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override;
 
 private:
+    ResultadoLeitura LerGuardado(std::string_view nome, std::uint32_t& valor) const;
+
     std::map<std::string, Valor, std::less<>> valores_;
     bool existe_ = false;
     bool aberta_ = false;

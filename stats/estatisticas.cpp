@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 
 namespace velmora {
 
@@ -20,9 +19,9 @@ const std::array<std::string_view, 24> NomesValores = {
 namespace {
 
 constexpr std::int32_t PerguntasPorSerie = 20; // comprimento fixo de uma série, não NumPerguntas
+constexpr std::size_t IndiceCategoria = 3;     // CategoriaSelecionada: a escolha desta cópia, não se soma
 
-// Os contadores pela ordem de NomesValores. Serve a leitura (E, C não constantes)
-// e a escrita (constantes), para que a ordem só exista num sítio.
+// Os contadores pela ordem de NomesValores, para que a ordem só exista num sítio.
 template <class E, class C>
 std::array<C*, 24> Contadores(E& est, C& CategoriaSelecionada) {
     std::array<C*, 24> c{};
@@ -40,6 +39,10 @@ std::array<C*, 24> Contadores(E& est, C& CategoriaSelecionada) {
 // Soma em complemento para dois: o excesso dá a volta em vez de ser comportamento indefinido.
 std::int32_t Somar(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t Subtrair(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 [[noreturn]] void Falhar(const char* inicio, std::string_view nome) {
@@ -75,8 +78,19 @@ void RegExiste(Armazem& armazem) {
 }
 
 void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSelecionada) {
-    ChaveAberta chave(armazem, Armazem::Acesso::Leitura);
     const auto contadores = Contadores(est, CategoriaSelecionada);
+    // Também quando a leitura falha, a memória fica como ponto de partida da próxima gravação:
+    // o que não se carregou soma-se então ao que está guardado, em vez de o apagar com zeros.
+    struct Sincronizar {
+        Estatisticas& est;
+        const std::array<std::int32_t*, 24>& contadores;
+        ~Sincronizar() {
+            std::array<std::int32_t, 24> v{};
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = *contadores[i];
+            est.sincronizados = v;
+        }
+    } sincronizar{est, contadores};
+    ChaveAberta chave(armazem, Armazem::Acesso::Leitura);
     for (std::size_t i = 0; i < NomesValores.size(); ++i) {
         std::uint32_t valor = 0;
         switch (armazem.LerDword(NomesValores[i], valor)) {
@@ -92,11 +106,43 @@ void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSele
     }
 }
 
-void EscreverReg(Armazem& armazem, const Estatisticas& est, std::int32_t CategoriaSelecionada) {
-    ChaveAberta chave(armazem, Armazem::Acesso::Escrita);
-    const auto contadores = Contadores(est, std::as_const(CategoriaSelecionada));
-    for (std::size_t i = 0; i < NomesValores.size(); ++i)
-        Escrever(armazem, NomesValores[i], static_cast<std::uint32_t>(*contadores[i]));
+void EscreverReg(Armazem& armazem, Estatisticas& est, std::int32_t CategoriaSelecionada) {
+    const auto contadores = Contadores(est, CategoriaSelecionada);
+    std::array<std::int32_t, 24> gravados{};
+    std::size_t escritos = 0;
+    // Os valores que chegaram ao armazém passam a ser os da memória e o novo ponto de partida.
+    const auto assumir = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == IndiceCategoria) continue;
+            *contadores[i] = gravados[i];
+            if (est.sincronizados) (*est.sincronizados)[i] = gravados[i];
+        }
+    };
+    try {
+        ChaveAberta chave(armazem, Armazem::Acesso::Escrita);
+        for (; escritos < NomesValores.size(); ++escritos) {
+            const std::size_t i = escritos;
+            std::int32_t valor = *contadores[i];
+            // Outra cópia do jogo pode ter gravado séries desde que esta leu: grava-se o que
+            // está guardado agora mais o que esta cópia somou desde a última leitura ou gravação.
+            std::uint32_t guardado = 0;
+            if (est.sincronizados && i != IndiceCategoria &&
+                armazem.LerParaJuntar(NomesValores[i], guardado) == Armazem::ResultadoLeitura::Ok)
+                valor = Somar(static_cast<std::int32_t>(guardado), Subtrair(valor, (*est.sincronizados)[i]));
+            Escrever(armazem, NomesValores[i], static_cast<std::uint32_t>(valor));
+            gravados[i] = valor;
+        }
+    } catch (const ErroRegisto&) {
+        // Num armazém que grava tudo de uma vez, uma falha não deixou nada escrito: a memória
+        // fica com os seus totais e o ponto de partida antigo, e a próxima gravação soma tudo.
+        if (!armazem.GravaTudoOuNada()) assumir(escritos);
+        throw;
+    }
+    assumir(NomesValores.size());
+    if (!est.sincronizados) {
+        est.sincronizados = gravados;
+        (*est.sincronizados)[IndiceCategoria] = CategoriaSelecionada;
+    }
 }
 
 void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p, std::int32_t CategoriaAtual,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ struct Estatisticas {
     std::int32_t iTotalRespondidasGlobais = 0;
     std::array<std::int32_t, 10> CatTotalPerguntas{};
     std::array<std::int32_t, 10> CatRespostasCertas{};
+
+    // Os contadores como ficaram na última leitura ou gravação, pela ordem de NomesValores
+    // (o lugar de CategoriaSelecionada não conta). Uma gravação escreve o guardado nesse
+    // momento mais o que esta cópia do jogo somou desde então, para não apagar as séries de
+    // outra cópia aberta ao mesmo tempo. Vazio antes da primeira leitura: grava-se a memória.
+    std::optional<std::array<std::int32_t, 24>> sincronizados;
 };
 
 // Nomes dos 24 valores, pela ordem em que se leem e gravam.
@@ -40,6 +47,18 @@ public:
     virtual ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) = 0;
     virtual bool EscreverDword(std::string_view nome, std::uint32_t valor) = 0;
     virtual void Fechar() = 0;
+
+    // Com a chave aberta para escrita: o valor guardado agora, lido sob o mesmo bloqueio que
+    // protege a gravação que se segue (nenhuma outra cópia do jogo grava pelo meio). Um
+    // armazém que não o sabe ler responde EmFalta, e grava-se então a memória tal qual.
+    virtual ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) {
+        (void)nome;
+        (void)valor;
+        return ResultadoLeitura::EmFalta;
+    }
+    // true se a gravação só chega ao armazém inteira, com o último valor: quando falha,
+    // nem os valores anteriores ao que falhou ficaram escritos.
+    virtual bool GravaTudoOuNada() const { return false; }
 };
 
 // Armazém da plataforma: registo do utilizador no Windows; noutros sistemas
@@ -50,7 +69,10 @@ std::unique_ptr<Armazem> CriarArmazemPlataforma();
 // deixa carregados os contadores anteriores ao valor em falha e os restantes intactos.
 void RegExiste(Armazem& armazem);
 void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSelecionada);
-void EscreverReg(Armazem& armazem, const Estatisticas& est, std::int32_t CategoriaSelecionada);
+// Grava os 24 valores. Depois de uma leitura, cada contador grava-se como o valor guardado
+// agora mais o que a memória ganhou desde a última leitura ou gravação, e a memória fica
+// com esse total; CategoriaSelecionada grava-se tal qual.
+void EscreverReg(Armazem& armazem, Estatisticas& est, std::int32_t CategoriaSelecionada);
 // Acrescenta a série terminada (p pontos) e grava. Certas := p; soma Pontos e Certas;
 // 20 perguntas por série; CategoriaAtual fora de 0..9 não mexe em contadores por categoria.
 void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p,

@@ -1,6 +1,7 @@
 #include "ficheiro_reg.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 namespace velmora::reg {
 
@@ -19,6 +20,12 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 
 bool ComecaSemCaixa(std::string_view s, std::string_view prefixo) {
     return s.size() >= prefixo.size() && IguaisSemCaixa(s.substr(0, prefixo.size()), prefixo);
+}
+
+std::string Minusculas(std::string_view s) {
+    std::string m(s);
+    for (char& c : m) c = Minuscula(c);
+    return m;
 }
 
 bool EBranco(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -121,7 +128,8 @@ std::optional<Chave> Analisar(std::string_view texto) {
     }
     if (Aparar(linhas[0]) != Cabecalho) return std::nullopt;
 
-    Chave chave;
+    std::vector<std::optional<Valor>> valores; // vazio: apagado com "=-"
+    std::unordered_map<std::string, std::size_t> indice; // nome em minúsculas -> posição
     bool encontrada = false;
     bool nossa = false;
     for (std::size_t i = 1; i < linhas.size(); ++i) {
@@ -147,23 +155,38 @@ std::optional<Chave> Analisar(std::string_view texto) {
         if (resto.empty() || resto.front() != '=') continue;
         std::string dados(Aparar(resto.substr(1)));
 
-        // Dados binários longos continuam na linha seguinte depois de uma barra final.
+        // Dados binários longos continuam na linha seguinte depois de uma barra final. Os
+        // brancos antes da barra não são dados, também quando o ficheiro acaba a seguir:
+        // gravados, seriam cortados na leitura seguinte e o valor mudaria.
         if (ComecaSemCaixa(dados, "hex")) {
             while (!dados.empty() && dados.back() == '\\') {
                 dados.pop_back();
-                if (i + 1 < linhas.size()) {
-                    dados += Aparar(linhas[++i]);
-                    dados.resize(Aparar(dados).size()); // só há brancos a cortar no fim
-                }
+                if (i + 1 < linhas.size()) dados += Aparar(linhas[++i]);
+                while (!dados.empty() && EBranco(dados.back())) dados.pop_back();
             }
         }
-        if (dados == "-") {
-            chave.Remover(nome); // apagar um valor, na sintaxe dos .reg
+
+        // Como Remover/Definir da Chave, mas com um índice: procurar nome a nome tornaria
+        // a leitura quadrática num ficheiro com muitos valores.
+        std::string chaveIndice = Minusculas(nome);
+        const auto it = indice.find(chaveIndice);
+        if (dados == "-") { // apagar um valor, na sintaxe dos .reg
+            if (it != indice.end()) {
+                valores[it->second].reset();
+                indice.erase(it);
+            }
+        } else if (it != indice.end()) {
+            *valores[it->second] = Valor{std::move(nome), std::move(dados)};
         } else {
-            chave.Definir(nome, std::move(dados));
+            indice.emplace(std::move(chaveIndice), valores.size());
+            valores.push_back(Valor{std::move(nome), std::move(dados)});
         }
     }
     if (!encontrada) return std::nullopt;
+    Chave chave;
+    chave.valores.reserve(indice.size());
+    for (std::optional<Valor>& v : valores)
+        if (v) chave.valores.push_back(std::move(*v));
     return chave;
 }
 

@@ -5,11 +5,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Um ficheiro com a nossa chave e n valores alheios de ~10 bytes: 95 000 cabem em menos de 1 MiB.
+std::string TextoComAlheios(std::int64_t n) {
+    velmora::reg::Chave chave;
+    for (std::string_view nome : velmora::NomesValores) chave.Definir(nome, velmora::reg::DadosDword(1));
+    std::string texto = velmora::reg::Serializar(chave);
+    static constexpr char base36[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (std::int64_t i = 0; i < n; ++i) {
+        std::string nome;
+        for (std::int64_t k = i; nome.empty() || k > 0; k /= 36) nome += base36[k % 36];
+        texto += "\"" + nome + "\"=\"\"\n";
+    }
+    return texto;
+}
+
+} // namespace
+
 #ifndef _WIN32
 #include "armazem_ficheiro.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -38,6 +60,37 @@ void BM_EscreverRegFicheiro(benchmark::State& estado) {
 }
 BENCHMARK(BM_EscreverRegFicheiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Arranque e fim de série com um ficheiro cheio de valores alheios: ler, somar e gravar
+// têm de crescer com o tamanho do ficheiro, não com o seu quadrado.
+void BM_LerRegistoMuitosValores(benchmark::State& estado) {
+    PastaTemporaria pasta;
+    const fs::path ficheiro = pasta.caminho / "Velmora" / "Velmora Quiz.reg";
+    fs::create_directories(ficheiro.parent_path());
+    std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(estado.range(0));
+    auto armazem = velmora::CriarArmazemFicheiro(ficheiro);
+    velmora::Estatisticas e;
+    std::int32_t cat = 0;
+    for (auto _ : estado) {
+        velmora::RegExiste(*armazem);
+        velmora::LerRegisto(*armazem, e, cat);
+    }
+    estado.SetLabel(std::to_string(fs::file_size(ficheiro)) + " bytes");
+}
+BENCHMARK(BM_LerRegistoMuitosValores)->Arg(95000)->Unit(benchmark::kMillisecond);
+
+void BM_GerirPontosMuitosValores(benchmark::State& estado) {
+    PastaTemporaria pasta;
+    const fs::path ficheiro = pasta.caminho / "Velmora" / "Velmora Quiz.reg";
+    fs::create_directories(ficheiro.parent_path());
+    std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(estado.range(0));
+    auto armazem = velmora::CriarArmazemFicheiro(ficheiro);
+    velmora::Estatisticas e;
+    std::int32_t cat = 0, Certas = 0;
+    velmora::LerRegisto(*armazem, e, cat);
+    for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, 13, Certas, cat);
+}
+BENCHMARK(BM_GerirPontosMuitosValores)->Arg(95000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LerRegistoFicheiro(benchmark::State& estado) {
     PastaTemporaria pasta;
     auto armazem = velmora::CriarArmazemFicheiro(pasta.caminho / "Velmora" / "Velmora Quiz.reg");
@@ -60,5 +113,13 @@ void BM_AnalisarFicheiroReg(benchmark::State& estado) {
     for (auto _ : estado) benchmark::DoNotOptimize(velmora::reg::Analisar(texto));
 }
 BENCHMARK(BM_AnalisarFicheiroReg)->Unit(benchmark::kMicrosecond);
+
+// Só a leitura do texto, para vários tamanhos: o ajuste de complexidade deve dar O(N).
+void BM_AnalisarMuitosValores(benchmark::State& estado) {
+    const std::string texto = TextoComAlheios(estado.range(0));
+    for (auto _ : estado) benchmark::DoNotOptimize(velmora::reg::Analisar(texto));
+    estado.SetComplexityN(estado.range(0));
+}
+BENCHMARK(BM_AnalisarMuitosValores)->RangeMultiplier(4)->Range(1500, 96000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,6 +30,8 @@ public:
     virtual std::optional<std::uint32_t> LerGuardado(std::string_view nome) = 0;
     // Daqui em diante o armazém não consegue abrir nem gravar a chave.
     virtual void TornarIninscrevivel() = 0;
+    // O armazém de outra cópia do jogo: independente do testado, sobre a mesma chave.
+    virtual std::unique_ptr<Armazem> OutroArmazem() = 0;
 
     void PorTodos(const std::array<std::uint32_t, 24>& v) {
         for (std::size_t i = 0; i < v.size(); ++i) PorDword(NomesValores[i], v[i]);
@@ -59,6 +61,20 @@ inline Vinte4 Contadores(Estatisticas e, std::int32_t cat) {
 inline void Atribuir(Estatisticas& e, std::int32_t& cat, const Vinte4& v) {
     const auto c = Ordem(e, cat);
     for (std::size_t i = 0; i < 24; ++i) *c[i] = v[i];
+}
+
+// O que uma série terminada soma aos 24 valores (a série de GerirPontos, com Pontos = p).
+inline void SomarSerie(Vinte4& v, std::int32_t p, std::int32_t categoria) {
+    const auto somar = [&v](std::size_t i, std::int32_t mais) {
+        v[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(v[i]) + static_cast<std::uint32_t>(mais));
+    };
+    somar(0, p);
+    somar(1, p);
+    somar(2, 20);
+    if (categoria >= 0 && categoria <= 9) {
+        somar(4 + 2 * static_cast<std::size_t>(categoria), 20);
+        somar(5 + 2 * static_cast<std::size_t>(categoria), p);
+    }
 }
 
 // O que estava em memória antes de uma leitura: distinto de tudo o que está guardado.
@@ -109,6 +125,11 @@ public:
         chamadas.emplace_back("Fechar");
         b_.ArmazemTestado().Fechar();
     }
+    ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override {
+        chamadas.push_back("Juntar " + std::string(nome));
+        return b_.ArmazemTestado().LerParaJuntar(nome, valor);
+    }
+    bool GravaTudoOuNada() const override { return b_.ArmazemTestado().GravaTudoOuNada(); }
 
 private:
     Bancada& b_;

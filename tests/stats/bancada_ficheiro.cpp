@@ -149,6 +149,8 @@ void BancadaFicheiro::TornarIninscrevivel() {
     fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec);
 }
 
+std::unique_ptr<Armazem> BancadaFicheiro::OutroArmazem() { return CriarArmazemFicheiro(ficheiro_); }
+
 std::unique_ptr<Bancada> CriarBancadaPlataforma() { return std::make_unique<BancadaFicheiro>(); }
 
 } // namespace velmora::teste

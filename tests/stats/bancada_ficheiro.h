@@ -34,6 +34,7 @@ public:
     void Remover(std::string_view nome) override;
     std::optional<std::uint32_t> LerGuardado(std::string_view nome) override;
     void TornarIninscrevivel() override;
+    std::unique_ptr<Armazem> OutroArmazem() override;
 
 private:
     using Linhas = std::vector<std::pair<std::string, std::string>>; // nome, dados

@@ -5,6 +5,24 @@ namespace velmora::teste {
 
 namespace {
 
+// Outra ligação à mesma chave em memória, como a de uma segunda cópia do jogo.
+class Ligacao final : public Armazem {
+public:
+    explicit Ligacao(ArmazemMemoria& m) : m_(m) {}
+    bool ChaveExiste() override { return m_.ChaveExiste(); }
+    bool Abrir(Acesso acesso) override { return m_.Abrir(acesso); }
+    ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) override { return m_.LerDword(nome, valor); }
+    bool EscreverDword(std::string_view nome, std::uint32_t valor) override { return m_.EscreverDword(nome, valor); }
+    void Fechar() override { m_.Fechar(); }
+    ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override {
+        return m_.LerParaJuntar(nome, valor);
+    }
+    bool GravaTudoOuNada() const override { return m_.GravaTudoOuNada(); }
+
+private:
+    ArmazemMemoria& m_;
+};
+
 class BancadaMemoria final : public Bancada {
 public:
     Armazem& ArmazemTestado() override { return m_; }
@@ -22,6 +40,7 @@ public:
     void Remover(std::string_view nome) override { m_.Remover(nome); }
     std::optional<std::uint32_t> LerGuardado(std::string_view nome) override { return m_.LerDwordGuardado(nome); }
     void TornarIninscrevivel() override { m_.FalharAbertura(); }
+    std::unique_ptr<Armazem> OutroArmazem() override { return std::make_unique<Ligacao>(m_); }
 
 private:
     ArmazemMemoria m_;

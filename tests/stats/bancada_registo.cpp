@@ -85,6 +85,8 @@ public:
         armazem_ = CriarArmazemRegisto(base_ + L"\\Volatil\\Velmora Quiz\\");
     }
 
+    std::unique_ptr<Armazem> OutroArmazem() override { return CriarArmazemRegisto(caminho_); }
+
 private:
     void Por(std::string_view nome, DWORD tipo, const void* dados, DWORD tamanho) {
         HKEY h = nullptr;

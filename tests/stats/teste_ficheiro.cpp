@@ -2,15 +2,20 @@
 // que grava, e o que faz com ficheiros estragados ou mexidos à mão.
 #include "armazem_ficheiro.h"
 #include "bancada_ficheiro.h"
+#include "ficheiro_reg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora::teste {
@@ -51,6 +56,25 @@ private:
 void Arrancar(Armazem& a, Estatisticas& e, std::int32_t& cat) {
     RegExiste(a);
     LerRegisto(a, e, cat);
+}
+
+// As cópias de ficheiros estragados guardadas ao lado do ficheiro, pela ordem em que nasceram.
+std::vector<fs::path> Copias(const fs::path& ficheiro) {
+    std::vector<fs::path> c;
+    const std::string prefixo = ficheiro.filename().string() + ".danificado";
+    for (const auto& f : fs::directory_iterator(ficheiro.parent_path()))
+        if (f.path().filename().string().starts_with(prefixo)) c.push_back(f.path());
+    std::sort(c.begin(), c.end(), [](const fs::path& a, const fs::path& b) {
+        return std::pair(a.string().size(), a) < std::pair(b.string().size(), b);
+    });
+    return c;
+}
+
+// Sobras de gravações: temporários numa pasta.
+int Temporarios(const fs::path& pasta) {
+    int n = 0;
+    for (const auto& f : fs::directory_iterator(pasta)) n += f.path().string().ends_with(".tmp");
+    return n;
 }
 
 TEST(ArmazemFicheiro, CaminhoSegueXdgConfigHomeOuHome) {
@@ -260,7 +284,8 @@ TEST(ArmazemFicheiro, GravacaoFalhadaDeixaOFicheiroAnteriorByteAByte) {
     const std::string antes = "\xEF\xBB\xBF" + Substituir(TextoCanonico(UmAVinte4()), "\n", "\r\n");
     EscreverTexto(b.Ficheiro(), antes);
     b.TornarIninscrevivel();
-    EXPECT_EQ(Mensagem([&] { EscreverReg(b.ArmazemTestado(), Estatisticas{}, 0); }),
+    Estatisticas zeros;
+    EXPECT_EQ(Mensagem([&] { EscreverReg(b.ArmazemTestado(), zeros, 0); }),
               "Failed to set data for 'iTotalPontosGlobais'");
     EXPECT_EQ(LerTexto(b.Ficheiro()), antes);
 }
@@ -278,7 +303,8 @@ TEST(ArmazemFicheiro, DiscoCheioFalhaNoPrimeiroValorSemTocarNoFicheiro) {
     limite.rlim_cur = 1000;
     const auto sinalAntes = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const std::string msg = Mensagem([&] { EscreverReg(b.ArmazemTestado(), Estatisticas{}, 0); });
+    Estatisticas zeros;
+    const std::string msg = Mensagem([&] { EscreverReg(b.ArmazemTestado(), zeros, 0); });
     ::setrlimit(RLIMIT_FSIZE, &limiteAntes);
     std::signal(SIGXFSZ, sinalAntes);
 
@@ -334,6 +360,260 @@ TEST(ArmazemFicheiro, ObjetoQueNaoEFicheiroNoLugarDoFicheiro) {
                   "Failed to set data for 'iTotalPontosGlobais'");
         EXPECT_EQ(Contadores(e, cat), Vinte4{});
     }
+}
+
+Vinte4 ComSerie(Vinte4 v, std::int32_t p, std::int32_t categoria) {
+    SomarSerie(v, p, categoria);
+    return v;
+}
+
+void ExpectGuardado(Bancada& b, const Vinte4& v) {
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(b.LerGuardado(NomesValores[i]), static_cast<std::uint32_t>(v[i])) << NomesValores[i];
+}
+
+// As cópias de ficheiros estragados nascem como ficheiros novos: um nome já ocupado, por uma
+// cópia anterior ou por uma ligação para um ficheiro de fora, nunca se abre nem se substitui.
+TEST(ArmazemFicheiro, CopiasDeDanificadosNaoEscrevemPorCimaDeNada) {
+    BancadaFicheiro b;
+    const fs::path pasta = b.Ficheiro().parent_path();
+    const fs::path fora = pasta.parent_path() / "de-outro-programa.txt";
+    EscreverTexto(fora, "não é nosso\n");
+    fs::create_directories(pasta);
+    const fs::path ligacao = b.Ficheiro().string() + ".danificado";
+    fs::create_symlink(fora, ligacao);
+
+    const std::vector<std::string> estragados = {"lixo um", "REGEDIT4\nlixo dois", "lixo três"};
+    for (const std::string& lixo : estragados) {
+        EscreverTexto(b.Ficheiro(), lixo);
+        Estatisticas e;
+        std::int32_t cat = 0;
+        EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
+        EXPECT_EQ(LerTexto(b.Ficheiro()), TextoCanonico({}));
+    }
+    EXPECT_EQ(LerTexto(fora), "não é nosso\n");
+    ASSERT_TRUE(fs::is_symlink(ligacao));
+    EXPECT_EQ(fs::read_symlink(ligacao), fora);
+    std::vector<std::string> guardados;
+    for (const fs::path& c : Copias(b.Ficheiro())) {
+        if (c == ligacao) continue;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c))) << c;
+        EXPECT_EQ(Modo(c), 0600u) << c;
+        guardados.push_back(LerTexto(c));
+    }
+    EXPECT_EQ(guardados, estragados);
+    EXPECT_EQ(Temporarios(pasta), 0);
+}
+
+// Nenhum tamanho faz deitar fora um ficheiro sem o ler: uma chave com muitos valores alheios
+// (bem acima de 1 MiB) lê-se e grava-se como outra qualquer, sem perder nenhum valor.
+TEST(ArmazemFicheiro, ChaveComMuitosValoresAlheiosLeSeEGravaSeInteira) {
+    BancadaFicheiro b;
+    constexpr int Alheios = 60000;
+    std::string texto = TextoCanonico(UmAVinte4());
+    texto.pop_back();
+    for (int i = 0; i < Alheios; ++i) texto += LinhaDword("alheio" + std::to_string(i), static_cast<std::uint32_t>(i));
+    texto += "\n";
+    ASSERT_GT(texto.size(), std::size_t{1} << 20);
+    EscreverTexto(b.Ficheiro(), texto);
+
+    Estatisticas e;
+    std::int32_t cat = 0;
+    EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
+    EXPECT_EQ(Contadores(e, cat), Carregados());
+    std::int32_t Certas = 0;
+    GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, cat);
+
+    const std::string depois = LerTexto(b.Ficheiro());
+    EXPECT_EQ(depois.substr(depois.size() - 40), texto.substr(texto.size() - 40));
+    EXPECT_EQ(std::count(depois.begin(), depois.end(), '\n'), std::count(texto.begin(), texto.end(), '\n'));
+    ExpectGuardado(b, ComSerie(Carregados(), 13, 2));
+    EXPECT_TRUE(Copias(b.Ficheiro()).empty());
+}
+
+// Um ficheiro grande demais para se ler inteiro é um ficheiro estragado: fica copiado, byte a
+// byte, antes de o arranque recomeçar a zeros.
+TEST(ArmazemFicheiro, FicheiroGrandeDemaisFicaCopiadoAntesDosZeros) {
+    BancadaFicheiro b;
+    const std::string inicio = TextoCanonico(UmAVinte4());
+    EscreverTexto(b.Ficheiro(), inicio);
+    ASSERT_EQ(::truncate(b.Ficheiro().c_str(), static_cast<off_t>(TamanhoMaximoEstatisticas + 1)), 0);
+    const std::string antes = LerTexto(b.Ficheiro());
+
+    Estatisticas e;
+    std::int32_t cat = 0;
+    Atribuir(e, cat, Anteriores());
+    EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
+    EXPECT_EQ(Contadores(e, cat), Vinte4{});
+    EXPECT_EQ(LerTexto(b.Ficheiro()), TextoCanonico({}));
+    const auto copias = Copias(b.Ficheiro());
+    ASSERT_EQ(copias.size(), 1u);
+    EXPECT_TRUE(LerTexto(copias[0]) == antes) << "a cópia não tem os bytes do ficheiro";
+}
+
+// Depois de uma leitura falhada, a primeira gravação guarda antes o ficheiro tal como estava,
+// ao lado; os valores bons que a leitura não chegou a carregar ficam também no ficheiro novo.
+TEST(ArmazemFicheiro, GravacaoDepoisDeLeituraFalhadaGuardaOFicheiroAntes) {
+    const struct {
+        const char* nome;
+        std::string linha;
+    } casos[] = {
+        {"Cat0TotalPerguntas", ""},
+        {"iTotalRespostasCertasGlobais", "\"iTotalRespostasCertasGlobais\"=\"texto\"\r\n"},
+        {"Cat4RespostasCertas", "\"Cat4RespostasCertas\"=dword:000000001\n"},
+        {"CategoriaSelecionada", "\"CategoriaSelecionada\"=hex:07,00\n"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        BancadaFicheiro b;
+        const std::string antes = Com(caso.nome, caso.linha);
+        EscreverTexto(b.Ficheiro(), antes);
+        Estatisticas e;
+        std::int32_t cat = 0;
+        EXPECT_NE(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
+        EXPECT_TRUE(Copias(b.Ficheiro()).empty()) << "ler não guarda nada";
+
+        std::int32_t Certas = 0;
+        for (int serie = 0; serie < 2; ++serie) GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, 2);
+        const auto copias = Copias(b.Ficheiro());
+        ASSERT_EQ(copias.size(), 1u) << "uma cópia, só antes da primeira gravação";
+        EXPECT_EQ(LerTexto(copias[0]), antes);
+        EXPECT_EQ(Modo(copias[0]), 0600u);
+
+        Vinte4 esperado = Carregados({{caso.nome, 0}});
+        esperado[Indice("CategoriaSelecionada")] = 2;
+        esperado = ComSerie(ComSerie(esperado, 13, 2), 13, 2);
+        ExpectGuardado(b, esperado);
+        EXPECT_EQ(Contadores(e, 2), esperado);
+    }
+}
+
+// Sem poder escrever na pasta não se faz a cópia, e sem cópia nada se substitui, mesmo que o
+// ficheiro (ligado para outra pasta) se pudesse substituir: a gravação falha com a mensagem do
+// primeiro valor e o ficheiro fica como estava. Corre num filho como utilizador comum ("nobody"
+// quando os testes correm como root, que ignora os modos).
+TEST(ArmazemFicheiro, SemPoderGuardarACopiaNadaSeSubstitui) {
+    const struct {
+        const char* descricao;
+        std::string texto;
+        bool jogarSerie; // false: o próprio arranque quer substituir um ficheiro que não é nosso
+    } casos[] = {
+        {"ficheiro que não é nosso", "não é um ficheiro de estatísticas", false},
+        {"série depois de uma leitura falhada", Com("Cat0TotalPerguntas", ""), true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        BancadaFicheiro b;
+        const fs::path pasta = b.Ficheiro().parent_path();
+        const fs::path alvo = pasta.parent_path() / "dotfiles" / "velmora.reg";
+        EscreverTexto(alvo, caso.texto);
+        fs::create_directories(pasta);
+        fs::create_symlink(alvo, b.Ficheiro());
+        if (::geteuid() == 0) {
+            for (const auto& f : fs::recursive_directory_iterator(pasta.parent_path().parent_path()))
+                ASSERT_EQ(::lchown(f.path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(pasta.parent_path().parent_path().c_str(), 65534, 65534), 0);
+        }
+        fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec);
+
+        const pid_t filho = ::fork();
+        ASSERT_NE(filho, -1);
+        if (filho == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+            auto armazem = CriarArmazemFicheiro(b.Ficheiro());
+            Estatisticas e;
+            std::int32_t cat = 0;
+            std::int32_t Certas = 0;
+            const std::string msg = Mensagem([&] {
+                if (!caso.jogarSerie) return Arrancar(*armazem, e, cat);
+                Mensagem([&] { Arrancar(*armazem, e, cat); });
+                GerirPontos(*armazem, e, 13, 2, 13, Certas, cat);
+            });
+            ::_exit(msg == "Failed to set data for 'iTotalPontosGlobais'" ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "sem a mensagem esperada";
+        EXPECT_EQ(LerTexto(alvo), caso.texto);
+        EXPECT_TRUE(fs::is_symlink(b.Ficheiro()));
+        EXPECT_TRUE(Copias(b.Ficheiro()).empty());
+        EXPECT_EQ(Temporarios(pasta) + Temporarios(alvo.parent_path()), 0);
+    }
+}
+
+// Um ficheiro ligado (como os dos gestores de dotfiles) lê-se pela ligação e grava-se no alvo,
+// substituído de uma vez na pasta do alvo; a ligação fica como estava.
+TEST(ArmazemFicheiro, FicheiroLigadoGravaNoAlvoEMantemALigacao) {
+    enum class Ligacao { Absoluta, Relativa, EmCadeia, SemAlvo };
+    const std::pair<Ligacao, const char*> casos[] = {{Ligacao::Absoluta, "ligação absoluta"},
+                                                     {Ligacao::Relativa, "ligação relativa"},
+                                                     {Ligacao::EmCadeia, "ligação para outra ligação"},
+                                                     {Ligacao::SemAlvo, "ligação sem alvo: primeiro arranque"}};
+    for (const auto& [tipo, descricao] : casos) {
+        SCOPED_TRACE(descricao);
+        BancadaFicheiro b;
+        const fs::path pasta = b.Ficheiro().parent_path();
+        const fs::path dotfiles = pasta.parent_path() / "dotfiles";
+        const fs::path alvo = dotfiles / "velmora.reg";
+        fs::create_directories(pasta);
+        fs::create_directories(dotfiles);
+        if (tipo != Ligacao::SemAlvo) EscreverTexto(alvo, TextoCanonico(UmAVinte4()));
+        fs::path apontado = alvo;
+        if (tipo == Ligacao::Relativa) apontado = "../dotfiles/velmora.reg";
+        if (tipo == Ligacao::EmCadeia) {
+            apontado = dotfiles / "intermedia.reg";
+            fs::create_symlink("velmora.reg", apontado);
+        }
+        fs::create_symlink(apontado, b.Ficheiro());
+
+        Estatisticas e;
+        std::int32_t cat = 0;
+        EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
+        const Vinte4 lidos = tipo == Ligacao::SemAlvo ? Vinte4{} : Carregados();
+        EXPECT_EQ(Contadores(e, cat), lidos);
+        std::int32_t Certas = 0;
+        GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, cat);
+
+        ASSERT_TRUE(fs::is_symlink(b.Ficheiro()));
+        EXPECT_EQ(fs::read_symlink(b.Ficheiro()), apontado);
+        if (tipo == Ligacao::EmCadeia) {
+            EXPECT_TRUE(fs::is_symlink(apontado));
+        }
+        std::array<std::uint32_t, 24> v{};
+        const Vinte4 esperado = ComSerie(lidos, 13, 2);
+        for (std::size_t i = 0; i < 24; ++i) v[i] = static_cast<std::uint32_t>(esperado[i]);
+        EXPECT_EQ(LerTexto(alvo), TextoCanonico(v));
+        EXPECT_EQ(Modo(alvo), 0600u);
+        EXPECT_EQ(Temporarios(pasta) + Temporarios(dotfiles), 0);
+    }
+}
+
+// Muitos valores, com nomes repetidos noutra caixa, apagados e definidos de novo: lê-se como
+// o registo importaria o ficheiro. O último valor fica no lugar do primeiro com o nome
+// escrito da última vez; um valor apagado e definido de novo passa para o fim.
+TEST(FicheiroReg, MuitosValoresRepetidosEApagados) {
+    constexpr int N = 30000;
+    std::string texto = InicioFicheiro;
+    for (int i = 0; i < N; ++i) texto += LinhaDword("v" + std::to_string(i), static_cast<std::uint32_t>(i));
+    for (int i = 0; i < N; i += 3) texto += LinhaDword("V" + std::to_string(i), static_cast<std::uint32_t>(i + 1));
+    for (int i = 0; i < N; i += 5) texto += "\"v" + std::to_string(i) + "\"=-\n";
+    for (int i = 0; i < N; i += 10) texto += "\"v" + std::to_string(i) + "\"=\"de volta\"\n";
+
+    std::vector<reg::Valor> esperado;
+    for (int i = 0; i < N; ++i) {
+        if (i % 5 == 0) continue;
+        const bool repetido = i % 3 == 0;
+        esperado.push_back({(repetido ? "V" : "v") + std::to_string(i),
+                            reg::DadosDword(static_cast<std::uint32_t>(repetido ? i + 1 : i))});
+    }
+    for (int i = 0; i < N; i += 10) esperado.push_back({"v" + std::to_string(i), "\"de volta\""});
+
+    const auto chave = reg::Analisar(texto);
+    ASSERT_TRUE(chave.has_value());
+    EXPECT_TRUE(chave->valores == esperado);
+    ASSERT_NE(chave->Procurar("V3"), nullptr);
+    EXPECT_EQ(chave->Procurar("V3")->nome, "V3");
+    EXPECT_EQ(chave->Procurar("v5"), nullptr);
 }
 
 } // namespace

@@ -17,7 +17,8 @@ TEST(ArmazemMemoria, EscritaRecusadaParaNesseValor) {
     m.DefinirTodos(antes);
     m.FalharEscrita("Cat3TotalPerguntas");
 
-    EXPECT_EQ(Mensagem([&] { EscreverReg(m, Estatisticas{}, 0); }), "Failed to set data for 'Cat3TotalPerguntas'");
+    Estatisticas zeros;
+    EXPECT_EQ(Mensagem([&] { EscreverReg(m, zeros, 0); }), "Failed to set data for 'Cat3TotalPerguntas'");
     const std::size_t falhado = 10;
     ASSERT_EQ(NomesValores[falhado], "Cat3TotalPerguntas");
     for (std::size_t i = 0; i < 24; ++i)

@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace velmora::teste {
 namespace {
@@ -35,11 +36,15 @@ int Contar(const std::vector<std::string>& chamadas, std::string_view inicio) {
     return n;
 }
 
-std::vector<std::string> GravacaoDos24(const Vinte4& v) {
+// Depois de uma leitura, cada contador lê-se de novo antes de se escrever (soma-se ao
+// guardado); CategoriaSelecionada não.
+std::vector<std::string> GravacaoDos24(const Vinte4& v, bool juntar = false) {
     std::vector<std::string> c{"Abrir escrita"};
-    for (std::size_t i = 0; i < 24; ++i)
+    for (std::size_t i = 0; i < 24; ++i) {
+        if (juntar && NomesValores[i] != "CategoriaSelecionada") c.push_back("Juntar " + std::string(NomesValores[i]));
         c.push_back("Escrever " + std::string(NomesValores[i]) + "=" +
                     std::to_string(static_cast<std::uint32_t>(v[i])));
+    }
     c.emplace_back("Fechar");
     return c;
 }
@@ -201,7 +206,7 @@ TEST_P(Operacoes, SerieTerminadaSomaAosContadoresCertosEGravaOs24) {
             esperado[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(esperado[i]) +
                                                     static_cast<std::uint32_t>(mais));
         EXPECT_EQ(Contadores(e, cat), esperado);
-        EXPECT_EQ(esp.chamadas, GravacaoDos24(esperado));
+        EXPECT_EQ(esp.chamadas, GravacaoDos24(esperado, true));
         for (std::size_t i = 0; i < 24; ++i)
             EXPECT_EQ(bc->LerGuardado(NomesValores[i]), static_cast<std::uint32_t>(esperado[i]))
                 << NomesValores[i];
@@ -270,6 +275,91 @@ TEST_P(Operacoes, AcessoPedidoNaAberturaLimitaAsOperacoes) {
     EXPECT_EQ(a.LerDword("iTotalPontosGlobais", v), Armazem::ResultadoLeitura::Ok);
     a.Fechar();
     ExpectGuardado(ComoInt32(Guardados));
+}
+
+// Um valor em falta faz parar a leitura, e os seguintes ficam a 0 em memória; a série
+// seguinte soma-se ao que está guardado e não escreve esses zeros por cima dos valores bons.
+TEST_P(Operacoes, SerieDepoisDeLeituraFalhadaNaoApagaOsGuardados) {
+    b->PorTodos(Guardados);
+    b->Remover("Cat0TotalPerguntas");
+    Estatisticas e;
+    std::int32_t cat = 0;
+    EXPECT_EQ(Mensagem([&] { Arrancar(e, cat); }), "Failed to get data for 'Cat0TotalPerguntas'");
+    EXPECT_EQ(e.CatRespostasCertas[9], 0);
+
+    std::int32_t Certas = 0;
+    GerirPontos(espiao, e, 13, 7, 13, Certas, cat);
+    Vinte4 esperado = ComoInt32(Guardados);
+    esperado[4] = 0; // o que faltava passa a existir, só com o que esta cópia lhe somou
+    SomarSerie(esperado, 13, 7);
+    ExpectGuardado(esperado);
+    EXPECT_EQ(Contadores(e, cat), esperado);
+}
+
+// Duas cópias do jogo abertas ao mesmo tempo e a terminar séries à vez: cada gravação soma
+// a sua série ao que a outra já gravou, e a memória de quem grava fica com os totais.
+TEST_P(Operacoes, DuasCopiasAVezContamTodasAsSeries) {
+    b->PorTodos(Guardados);
+    auto outro = b->OutroArmazem();
+    Armazem* armazens[2] = {&espiao, outro.get()};
+    Estatisticas e[2];
+    std::int32_t cat[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        RegExiste(*armazens[c]);
+        LerRegisto(*armazens[c], e[c], cat[c]);
+    }
+    const struct {
+        int copia;
+        std::int32_t p;
+        std::int32_t categoria;
+    } series[] = {{0, 13, 2}, {1, 7, 5}, {0, 20, 2}, {1, 0, 9}, {1, 11, 0}, {0, 4, 5}};
+    Vinte4 esperado = ComoInt32(Guardados);
+    for (const auto& s : series) {
+        SCOPED_TRACE(::testing::Message() << "cópia " << s.copia << ", " << s.p << " na categoria " << s.categoria);
+        cat[s.copia] = s.categoria;
+        std::int32_t Certas = 0;
+        GerirPontos(*armazens[s.copia], e[s.copia], s.p, s.categoria, s.p, Certas, cat[s.copia]);
+        SomarSerie(esperado, s.p, s.categoria);
+        esperado[3] = s.categoria; // a categoria é a de quem gravou por último, não se soma
+        ExpectGuardado(esperado);
+        EXPECT_EQ(Contadores(e[s.copia], cat[s.copia]), esperado);
+    }
+}
+
+// As mesmas duas cópias a gravar de verdade ao mesmo tempo: o bloqueio do armazém faz de
+// cada leitura-soma-escrita um passo só.
+TEST_P(Operacoes, DuasCopiasEmSimultaneoContamTodasAsSeries) {
+    if (GetParam() == "memoria") GTEST_SKIP() << "o armazém em memória não é para várias linhas de execução";
+    constexpr int Series = 40;
+    b->PorTodos(Guardados);
+    std::string falhas[2];
+    std::thread copias[2];
+    for (int c = 0; c < 2; ++c) {
+        copias[c] = std::thread([&, c] {
+            try {
+                auto a = b->OutroArmazem();
+                Estatisticas e;
+                std::int32_t cat = 0;
+                RegExiste(*a);
+                LerRegisto(*a, e, cat);
+                for (int i = 0; i < Series; ++i) {
+                    std::int32_t Certas = 0;
+                    GerirPontos(*a, e, c + 1, 4 * c, c + 1, Certas, 4 * c);
+                }
+            } catch (const ErroRegisto& erro) {
+                falhas[c] = erro.what();
+            }
+        });
+    }
+    for (auto& t : copias) t.join();
+    EXPECT_EQ(falhas[0] + falhas[1], "");
+    Vinte4 esperado = ComoInt32(Guardados);
+    for (int i = 0; i < Series; ++i) {
+        SomarSerie(esperado, 1, 0);
+        SomarSerie(esperado, 2, 4);
+    }
+    esperado[3] = static_cast<std::int32_t>(*b->LerGuardado("CategoriaSelecionada"));
+    ExpectGuardado(esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Armazens, Operacoes, ::testing::ValuesIn(NomesBancadas()),

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -99,6 +100,58 @@ TEST(Queda, MortoAMeioDaGravacaoDeixaSempreUmEstadoInteiro) {
     EXPECT_GT(ultimo, 0u) << "nenhuma gravação chegou ao fim";
 }
 
+// Morto a meio de guardar a cópia de um ficheiro estragado: as cópias que ficam estão inteiras,
+// e o ficheiro é o estragado, intacto, ou já a chave nova.
+TEST(Queda, MortoAMeioDeGuardarACopiaNaoDeixaCopiasRasgadas) {
+    constexpr int Mortes = 150;
+    BancadaFicheiro b;
+    const unsigned semente = std::random_device{}();
+    std::mt19937 aleatorio(semente);
+    std::uniform_int_distribution<int> espera(0, 25000); // microssegundos: de antes da cópia a depois do fim
+    RecordProperty("semente", static_cast<int>(semente));
+
+    const auto estragado = [](int i) { // grande o bastante para a cópia levar tempo
+        return "lixo " + std::to_string(i) + "\n" + std::string(256 * 1024, static_cast<char>('a' + i % 26));
+    };
+    int substituidos = 0;
+    for (int i = 0; i < Mortes; ++i) {
+        EscreverTexto(b.Ficheiro(), estragado(i));
+        const pid_t filho = ::fork();
+        ASSERT_NE(filho, -1);
+        if (filho == 0) {
+            try {
+                auto armazem = CriarArmazemFicheiro(b.Ficheiro());
+                RegExiste(*armazem);
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(espera(aleatorio)));
+        ::kill(filho, SIGKILL);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_FALSE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << "a gravação falhou (semente " << semente << ")";
+
+        const std::string agora = LerTexto(b.Ficheiro());
+        ASSERT_TRUE(agora == estragado(i) || agora == TextoCanonico({}))
+            << "ficheiro rasgado depois da morte " << i << " (semente " << semente << ")";
+        substituidos += agora != estragado(i);
+    }
+    int copias = 0;
+    const std::string prefixo = b.Ficheiro().filename().string() + ".danificado";
+    for (const auto& f : fs::directory_iterator(b.Ficheiro().parent_path())) {
+        if (!f.path().filename().string().starts_with(prefixo)) continue;
+        const std::string texto = LerTexto(f.path());
+        const int i = std::atoi(texto.c_str() + 5);
+        EXPECT_TRUE(texto == estragado(i)) << "cópia rasgada: " << f.path().filename() << " (semente " << semente << ")";
+        ++copias;
+    }
+    std::printf("%d mortes com SIGKILL a guardar cópias: %d ficheiros substituídos, %d cópias, todas inteiras\n",
+                Mortes, substituidos, copias);
+    EXPECT_GE(copias, substituidos) << "um ficheiro estragado foi substituído sem cópia";
+}
+
 // Duas cópias do jogo a gravar ao mesmo tempo, e um leitor: cada leitura vê um estado
 // inteiro, e nenhuma gravação falha por causa da outra.
 TEST(Queda, DuasCopiasAGravarAoMesmoTempo) {
@@ -128,6 +181,50 @@ TEST(Queda, DuasCopiasAGravarAoMesmoTempo) {
         EXPECT_TRUE(WIFEXITED(estados[c]) && WEXITSTATUS(estados[c]) == 0) << "a cópia " << c << " falhou a gravar";
     }
     EXPECT_GT(leituras, 10);
+}
+
+// Duas cópias do jogo abertas ao mesmo tempo, cada uma com o que leu no arranque, a terminar
+// séries o mais depressa possível: no fim o ficheiro conta todas as séries das duas.
+TEST(Queda, DuasCopiasAJogarAoMesmoTempoContamTodasAsSeries) {
+    constexpr int Series = 150;
+    BancadaFicheiro b;
+    EscreverTexto(b.Ficheiro(), TextoCanonico(Estado(1)));
+    pid_t filhos[2];
+    for (int c = 0; c < 2; ++c) {
+        filhos[c] = ::fork();
+        ASSERT_NE(filhos[c], -1);
+        if (filhos[c] != 0) continue;
+        try {
+            auto armazem = CriarArmazemFicheiro(b.Ficheiro());
+            Estatisticas e;
+            std::int32_t cat = 0;
+            RegExiste(*armazem);
+            LerRegisto(*armazem, e, cat);
+            for (int i = 0; i < Series; ++i) {
+                std::int32_t Certas = 0;
+                GerirPontos(*armazem, e, c + 1, 3 * c, c + 1, Certas, 3 * c);
+            }
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    for (pid_t f : filhos) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(f, &estado, 0), f);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "uma cópia falhou a gravar";
+    }
+    auto v = Estado(1);
+    v[0] += Series * 3;      // pontos: 1 e 2 por série
+    v[1] += Series * 3;      // certas
+    v[2] += Series * 2 * 20; // respondidas
+    v[4] += Series * 20;     // categoria 0
+    v[5] += Series * 1;
+    v[10] += Series * 20;    // categoria 3
+    v[11] += Series * 2;
+    const std::string texto = LerTexto(b.Ficheiro());
+    v[3] = texto.find(LinhaDword("CategoriaSelecionada", 3)) != std::string::npos ? 3 : 0;
+    EXPECT_EQ(texto, TextoCanonico(v));
 }
 
 } // namespace
