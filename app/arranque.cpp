@@ -3,6 +3,7 @@
 #include "estilo.h"
 #include "fontes.h"
 #include "relatorio.h"
+#include "traducao.h"
 
 #include <QFont>
 
@@ -13,6 +14,7 @@ namespace velmora {
 
 Programa::Programa(QApplication& app) {
     IniciarRecursos();
+    CarregarTraducoes();
     RegistarFontes();
     // Com uma folha de estilo na aplicação os filhos deixam de herdar a fonte do pai:
     // a fonte de base de todas as janelas vai para a aplicação.

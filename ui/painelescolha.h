@@ -12,6 +12,8 @@ public:
 
     // Esquece um botão premido: o largar que vier depois já não é um clique.
     void Largar() { premido_ = false; }
+    // O mesmo que um clique completo (a ação de premir das tecnologias de apoio).
+    void Premir() { emit clicado(); }
 
 signals:
     void clicado();

@@ -1,6 +1,7 @@
 #include "relatorio.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
@@ -9,8 +10,10 @@ namespace velmora {
 namespace {
 
 void CaixaErro(const QString& mensagem) {
+    // Também no arranque, antes de haver janelas: o ícone de erro, o título e o ícone do programa.
     QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Velmora Quiz"), mensagem, QMessageBox::Ok,
                       QApplication::activeWindow());
+    caixa.setWindowIcon(QIcon(QStringLiteral(":/icones/icone.svg")));
     caixa.exec();
 }
 

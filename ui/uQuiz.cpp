@@ -1,5 +1,6 @@
 #include "uQuiz.h"
 
+#include "acessivel.h"
 #include "centrar.h"
 #include "ui_uQuiz.h"
 
@@ -73,6 +74,34 @@ TfrmP::TfrmP(QWidget* pai)
     connect(ui_->btAjuda, &QToolButton::clicked, this, &TfrmP::ajudaClicada);
     PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
     for (int i = 0; i < 4; ++i) connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
+    NomearParaLeitores();
+}
+
+void TfrmP::NomearParaLeitores() {
+    RegistarAcessibilidade();
+    // Os botões só têm imagem: o nome é a dica que o rato mostra.
+    const std::pair<QToolButton*, const char*> botoes[] = {
+        {ui_->btIniciar, "Começa uma série de 20 perguntas"},
+        {ui_->SelCat, "Escolhe a categoria das perguntas"},
+        {ui_->btExibir, "Mostra a tabela de cada categoria e exporta-a"},
+        {ui_->btScores, "Mostra as estatísticas acumuladas"},
+        {ui_->btAjuda, "Mostra as categorias e explica a barra de ferramentas"},
+        {ui_->btParar, "Abandona a série sem a contar"},
+        {ui_->btSair, "Termina o programa"},
+    };
+    for (const auto& [b, descricao] : botoes) Nomear(b, b->toolTip(), QString::fromUtf8(descricao));
+    // Os rótulos leem-se pelo seu texto; a descrição diz o que são.
+    ui_->pPergunta->setAccessibleDescription(QStringLiteral("Pergunta"));
+    PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
+    for (int i = 0; i < 4; ++i) escolhas[i]->setAccessibleDescription(QStringLiteral("Resposta %1").arg(i + 1));
+    ui_->lbCatSel->setAccessibleDescription(QStringLiteral("Enunciado da categoria"));
+    ui_->pRCE->setAccessibleDescription(QStringLiteral("Resultado da resposta"));
+    ui_->lbSel->setAccessibleDescription(QStringLiteral("Categoria escolhida"));
+    ui_->lbCat->setAccessibleDescription(QStringLiteral("Categoria da série terminada"));
+    ui_->lbFim->setAccessibleDescription(QStringLiteral("Resultado da série"));
+    Nomear(ui_->pCentral, QStringLiteral("Ecrã das perguntas"));
+    const char* paineis[4] = {"Atribuição", "Categoria", "Pontuação da série", "Progresso da série"};
+    for (int i = 0; i < 4; ++i) paineis_[i]->setAccessibleDescription(QString::fromUtf8(paineis[i]));
 }
 
 TfrmP::~TfrmP() = default;
@@ -131,7 +160,12 @@ void TfrmP::DefinirTexto(Controlo controlo, std::u16string_view texto) {
 
 void TfrmP::DefinirTextoPainel(int painel, std::u16string_view texto) { paineis_[painel]->setText(QTexto(texto)); }
 
-void TfrmP::Mostrar(Controlo controlo, bool visivel) { Widget(controlo)->setVisible(visivel); }
+void TfrmP::Mostrar(Controlo controlo, bool visivel) {
+    Widget(controlo)->setVisible(visivel);
+    // Quem não vê o ecrã ouve o resultado de cada resposta e o da série.
+    if (visivel && controlo == Controlo::pRCE) Anunciar(ui_->pRCE);
+    if (visivel && controlo == Controlo::pFim) Anunciar(ui_->lbFim);
+}
 
 void TfrmP::DefinirCor(Controlo controlo, Cor cor) {
     // O aspeto (moldura, fonte, cor do texto) é o do formulário; só o fundo muda, numa regra que

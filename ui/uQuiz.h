@@ -58,6 +58,7 @@ protected:
 private:
     QWidget* Widget(Controlo controlo) const;
     void EscolhaClicada(int indice);
+    void NomearParaLeitores();
 
     std::unique_ptr<Ui::TfrmP> ui_;
     std::array<QLabel*, 4> paineis_{};
