@@ -20,6 +20,8 @@ Programa::Programa(QApplication& app) {
     // a fonte de base de todas as janelas vai para a aplicação.
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(11);
+    // Só hinting vertical, como o Fontconfig do Debian: as larguras não dependem da configuração da máquina.
+    fonte.setHintingPreference(QFont::PreferVerticalHinting);
     QApplication::setFont(fonte);
 
     // Se o estilo não carregar, o erro aparece e o programa segue com o aspeto de base.

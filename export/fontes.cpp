@@ -1,12 +1,8 @@
 #include "fontes.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -29,17 +25,6 @@ FT_Library BibliotecaFreeType()
     return biblioteca;
 }
 
-// O Tahoma vem com o Wine, numa pasta que o Fontconfig não conhece por omissão.
-constexpr const char* PastaFontesWine = "/usr/share/wine/fonts";
-
-std::string LerFicheiro(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f)
-        throw std::runtime_error("Fonte ilegível: " + caminho);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 int Milesimos(long valor, unsigned unidadesEm)
 {
     return static_cast<int>(std::lround(static_cast<double>(valor) * 1000.0 / unidadesEm));
@@ -48,16 +33,16 @@ int Milesimos(long valor, unsigned unidadesEm)
 } // namespace
 
 struct FaceFonte::Implementacao {
-    std::string bytes;
+    std::string_view bytes;
     FT_Face ft = nullptr;
     hb_blob_t* blob = nullptr;
     hb_face_t* hb = nullptr;
     unsigned unidadesEm = 1000;
 };
 
-FaceFonte::FaceFonte(std::string bytes, int indice) : d_(std::make_unique<Implementacao>())
+FaceFonte::FaceFonte(std::string_view bytes, int indice) : d_(std::make_unique<Implementacao>())
 {
-    d_->bytes = std::move(bytes);
+    d_->bytes = bytes;
     if (FT_New_Memory_Face(BibliotecaFreeType(), reinterpret_cast<const FT_Byte*>(d_->bytes.data()),
                            static_cast<FT_Long>(d_->bytes.size()), indice, &d_->ft)
         != 0)
@@ -200,15 +185,10 @@ GlifoResolvido FamiliaFonte::Resolver(char32_t c)
         return it->second;
     GlifoResolvido r{principal_, principal_->Glifo(c)};
     if (r.glifo == 0) {
-        for (const auto& candidata : recurso_) {
-            if (!FcCharSetHasChar(static_cast<FcCharSet*>(candidata.caracteres), c))
-                continue;
-            FaceFonte& face = RegistoFontes::Instancia().Carregar(candidata.ficheiro, candidata.indice);
-            if (const unsigned g = face.Glifo(c); g != 0) {
-                r = {&face, g};
-                break;
-            }
-        }
+        // Carregada só quando falta um carácter: a maior parte dos documentos não precisa dela.
+        FaceFonte& recurso = RegistoFontes::Instancia().Carregar(recurso_);
+        if (const unsigned g = recurso.Glifo(c); g != 0)
+            r = {&recurso, g};
     }
     cache_.emplace(c, r);
     return r;
@@ -220,19 +200,11 @@ RegistoFontes& RegistoFontes::Instancia()
     return registo;
 }
 
-RegistoFontes::RegistoFontes()
+FaceFonte& RegistoFontes::Carregar(FonteEmbutida fonte)
 {
-    FcInit();
-    std::error_code ec;
-    if (std::filesystem::is_directory(PastaFontesWine, ec))
-        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(PastaFontesWine));
-}
-
-FaceFonte& RegistoFontes::Carregar(const std::string& ficheiro, int indice)
-{
-    auto& face = faces_[{ficheiro, indice}];
+    auto& face = faces_[fonte];
     if (!face)
-        face = std::make_unique<FaceFonte>(LerFicheiro(ficheiro), indice);
+        face = std::make_unique<FaceFonte>(BytesFonte(fonte), 0);
     return *face;
 }
 
@@ -242,45 +214,18 @@ FamiliaFonte& RegistoFontes::Familia(const std::string& nome, bool negrito)
     if (familia)
         return *familia;
 
-    FcPattern* padrao = FcPatternCreate();
-    FcPatternAddString(padrao, FC_FAMILY, reinterpret_cast<const FcChar8*>(nome.c_str()));
-    FcPatternAddInteger(padrao, FC_WEIGHT, negrito ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(padrao, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, padrao, FcMatchPattern);
-    FcDefaultSubstitute(padrao);
-    FcResult resultado = FcResultNoMatch;
-    FcFontSet* lista = FcFontSort(nullptr, padrao, FcTrue, nullptr, &resultado);
-    FcPatternDestroy(padrao);
-
+    // As faces que as janelas usam para estes nomes, com o DejaVu Sans para os caracteres que lhes
+    // faltam, como o recurso do Qt no ecrã (app/fontes.cpp).
+    FonteEmbutida principal;
+    if (nome == "Tahoma")
+        principal = negrito ? FonteEmbutida::TahomaNegrito : FonteEmbutida::Tahoma;
+    else if (nome == "Arial")
+        principal = negrito ? FonteEmbutida::LiberationSansNegrito : FonteEmbutida::LiberationSans;
+    else
+        throw std::invalid_argument("Família sem fonte embutida: " + nome);
     auto nova = std::make_unique<FamiliaFonte>();
-    for (int i = 0; lista && i < lista->nfont; ++i) {
-        FcPattern* p = lista->fonts[i];
-        FcChar8* ficheiro = nullptr;
-        FcChar8* formato = nullptr;
-        FcCharSet* caracteres = nullptr;
-        int indice = 0;
-        // Só TrueType com contornos "glyf" entra num CIDFontType2 (FontFile2).
-        if (FcPatternGetString(p, FC_FILE, 0, &ficheiro) != FcResultMatch
-            || FcPatternGetString(p, FC_FONTFORMAT, 0, &formato) != FcResultMatch
-            || std::string_view(reinterpret_cast<const char*>(formato)) != "TrueType"
-            || FcPatternGetCharSet(p, FC_CHARSET, 0, &caracteres) != FcResultMatch)
-            continue;
-        FcPatternGetInteger(p, FC_INDEX, 0, &indice);
-        const std::string caminho(reinterpret_cast<const char*>(ficheiro));
-        if (!nova->principal_) {
-            try {
-                nova->principal_ = &Carregar(caminho, indice);
-            } catch (const std::exception&) {
-                continue;
-            }
-        } else {
-            nova->recurso_.push_back({caminho, indice, FcCharSetCopy(caracteres)});
-        }
-    }
-    if (lista)
-        FcFontSetDestroy(lista);
-    if (!nova->principal_)
-        throw std::runtime_error("Nenhuma fonte TrueType encontrada para " + nome);
+    nova->principal_ = &Carregar(principal);
+    nova->recurso_ = negrito ? FonteEmbutida::DejaVuSansNegrito : FonteEmbutida::DejaVuSans;
     if (negrito) {
         const FaceFonte& normal = Familia(nome, false).principal();
         nova->negritoSintetico_ = nova->principal_->MesmoDesenho(normal, U"HOamoe");

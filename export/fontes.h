@@ -1,5 +1,8 @@
 #pragma once
-// Fontes do PDF: procura no Fontconfig, medidas do FreeType, subconjuntos do HarfBuzz.
+// Fontes do PDF: as embutidas no executável (fontes_embutidas.h), medidas do FreeType, subconjuntos
+// do HarfBuzz.
+#include "fontes_embutidas.h"
+
 #include <array>
 #include <map>
 #include <memory>
@@ -14,7 +17,8 @@ namespace velmora::exportar_interno {
 // Um ficheiro de fonte TrueType carregado; vive até ao fim do programa e serve todos os documentos.
 class FaceFonte {
 public:
-    FaceFonte(std::string bytes, int indice);
+    // Os bytes não são copiados: têm de durar tanto como a face (os das fontes embutidas duram sempre).
+    FaceFonte(std::string_view bytes, int indice);
     ~FaceFonte();
     FaceFonte(const FaceFonte&) = delete;
     FaceFonte& operator=(const FaceFonte&) = delete;
@@ -47,8 +51,8 @@ struct GlifoResolvido {
     unsigned glifo;
 };
 
-// Família pedida ("Arial", "Tahoma") com a ordem de recurso do Fontconfig para os caracteres
-// que a fonte principal não tem.
+// Família pedida ("Arial", "Tahoma"): a face principal e a de recurso para os caracteres que a
+// principal não tem.
 class FamiliaFonte {
 public:
     FaceFonte& principal() const { return *principal_; }
@@ -59,30 +63,26 @@ public:
 
 private:
     friend class RegistoFontes;
-    struct Candidata {
-        std::string ficheiro;
-        int indice;
-        void* caracteres; // FcCharSet*, com referência própria
-    };
     FaceFonte* principal_ = nullptr;
+    FonteEmbutida recurso_ = FonteEmbutida::DejaVuSans;
     bool negritoSintetico_ = false;
-    std::vector<Candidata> recurso_;
     std::unordered_map<char32_t, GlifoResolvido> cache_;
 };
 
 class RegistoFontes {
 public:
     static RegistoFontes& Instancia();
-    // FreeType e Fontconfig não são seguros entre fios: quem usa as fontes segura este trinco.
+    // O FreeType não é seguro entre fios: quem usa as fontes segura este trinco.
     std::unique_lock<std::mutex> Trancar() { return std::unique_lock<std::mutex>(trinco_); }
+    // "Tahoma" ou "Arial"; outro nome é um erro do programa.
     FamiliaFonte& Familia(const std::string& nome, bool negrito);
-    FaceFonte& Carregar(const std::string& ficheiro, int indice);
+    FaceFonte& Carregar(FonteEmbutida fonte);
 
 private:
-    RegistoFontes();
+    RegistoFontes() = default;
     std::mutex trinco_;
     std::map<std::pair<std::string, bool>, std::unique_ptr<FamiliaFonte>> familias_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<FaceFonte>> faces_;
+    std::map<FonteEmbutida, std::unique_ptr<FaceFonte>> faces_;
 };
 
 } // namespace velmora::exportar_interno

@@ -1,8 +1,9 @@
 // Cada categoria exportada como a janela de listagem a exporta: o glifo desenhado para cada
-// carácter é o da fonte de origem, e o texto que se extrai é o das células.
+// carácter é o da fonte de origem (a embutida no executável com o mesmo nome PostScript), e o
+// texto que se extrai é o das células.
 #include "apoio.h"
 #include "banco.h"
-#include "fontes.h"
+#include "fontes_embutidas.h"
 #include "jogo.h"
 #include "leitor_pdf.h"
 
@@ -17,7 +18,6 @@
 #include <optional>
 #include <set>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -143,30 +143,20 @@ std::u16string ParecidoCom(FT_Face face, const std::optional<Contorno>& desenho)
     return u"?";
 }
 
-// Ficheiros TrueType com este nome PostScript.
+// A fonte embutida no executável com este nome PostScript (o PDF embebe subconjuntos delas).
 std::vector<std::unique_ptr<Face>> FacesDeOrigem(const std::string& nomePostScript)
 {
-    // O registo de fontes do programa acrescenta ao Fontconfig a pasta das fontes do Wine (o Tahoma).
-    exportar_interno::RegistoFontes::Instancia();
-    FcPattern* padrao = FcPatternCreate();
-    FcPatternAddString(padrao, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(nomePostScript.c_str()));
-    FcPatternAddString(padrao, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcObjectSet* campos = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* lista = FcFontList(nullptr, padrao, campos);
     std::vector<std::unique_ptr<Face>> faces;
-    for (int i = 0; lista && i < lista->nfont; ++i) {
-        FcChar8* ficheiro = nullptr;
-        int indice = 0;
-        FcPatternGetString(lista->fonts[i], FC_FILE, 0, &ficheiro);
-        FcPatternGetInteger(lista->fonts[i], FC_INDEX, 0, &indice);
+    for (FonteEmbutida fonte : TodasAsFontesEmbutidas) {
+        const std::string_view bytes = BytesFonte(fonte);
         auto f = std::make_unique<Face>();
-        if (FT_New_Face(FreeType(), reinterpret_cast<const char*>(ficheiro), indice, &f->ft) == 0)
+        if (FT_New_Memory_Face(FreeType(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &f->ft)
+            != 0)
+            continue;
+        if (const char* nome = FT_Get_Postscript_Name(f->ft); nome && nomePostScript == nome)
             faces.push_back(std::move(f));
     }
-    if (lista)
-        FcFontSetDestroy(lista);
-    FcObjectSetDestroy(campos);
-    FcPatternDestroy(padrao);
     return faces;
 }
 
