@@ -7,8 +7,11 @@
 
 #include <QFont>
 
-// Os recursos vivem numa biblioteca estática: têm de ser registados à mão, fora de namespaces.
-static void IniciarRecursos() { Q_INIT_RESOURCE(recursos); }
+// Os recursos vivem em bibliotecas estáticas: têm de ser registados à mão, fora de namespaces.
+static void IniciarRecursos() {
+    Q_INIT_RESOURCE(recursos);
+    Q_INIT_RESOURCE(icones_rasterizados);
+}
 
 namespace velmora {
 
@@ -26,21 +29,59 @@ Programa::Programa(QApplication& app) {
 
     // Se o estilo não carregar, o erro aparece e o programa segue com o aspeto de base.
     QString erro;
-    if (!AplicarEstilo(app, QStringLiteral("Sky"), &erro)) RelatarErro(erro);
+    // As regras que só as janelas secundárias usam juntam-se quando a primeira delas nascer.
+    if (!AplicarEstilo(app, QStringLiteral("Sky"), &erro, true)) RelatarErro(erro);
     app.setApplicationName(QStringLiteral("Velmora Quiz"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora-quiz"));
 
     armazem_ = CriarArmazemPlataforma();
-    // A janela principal é a única com botão na barra de tarefas; as outras são suas filhas.
-    // Criar a principal corre o seu FormCreate: o jogo lê as estatísticas antes das outras janelas.
+    // A janela principal é a única com botão na barra de tarefas; as outras são suas filhas e
+    // nascem quando são pedidas. O jogo lê as estatísticas aqui: os erros delas são do arranque.
     frmP_ = std::make_unique<TfrmP>();
     jogo_ = std::make_unique<Jogo>(estado_, estatisticas_, *armazem_, *frmP_, aleatorio_);
     Protegido([this] { jogo_->FormCreate(); });
-    frmCats_ = std::make_unique<TfrmCats>(*jogo_, frmP_.get());
-    frmExibir_ = std::make_unique<TfrmExibir>(frmP_.get());
-    frmScores_ = std::make_unique<TfrmScores>(estatisticas_, *frmCats_, frmP_.get());
-    frmAjuda_ = std::make_unique<TfrmAjuda>(frmP_.get());
     LigarPrincipal();
+}
+
+// Cada secundária nasce já com a folha de estilo inteira.
+TfrmCats& Programa::Cats() {
+    if (!frmCats_) {
+        CompletarEstilo(*qApp);
+        frmCats_ = std::make_unique<TfrmCats>(*jogo_, frmP_.get());
+    }
+    return *frmCats_;
+}
+
+TfrmExibir& Programa::Exibir() {
+    if (!frmExibir_) {
+        CompletarEstilo(*qApp);
+        frmExibir_ = std::make_unique<TfrmExibir>(frmP_.get());
+    }
+    return *frmExibir_;
+}
+
+// A pontuação lê os nomes das categorias na lista do diálogo: ele nasce primeiro.
+TfrmScores& Programa::Scores() {
+    if (!frmScores_) {
+        TfrmCats& cats = Cats();
+        frmScores_ = std::make_unique<TfrmScores>(estatisticas_, cats, frmP_.get());
+    }
+    return *frmScores_;
+}
+
+TfrmAjuda& Programa::Ajuda() {
+    if (!frmAjuda_) {
+        CompletarEstilo(*qApp);
+        frmAjuda_ = std::make_unique<TfrmAjuda>(frmP_.get());
+    }
+    return *frmAjuda_;
+}
+
+void Programa::CriarSecundarias() {
+    Cats();
+    Exibir();
+    Scores();
+    Ajuda();
 }
 
 void Programa::LigarPrincipal() {
@@ -50,10 +91,10 @@ void Programa::LigarPrincipal() {
     QObject::connect(p, &TfrmP::selCatClicado, p, [jogo] { Protegido([jogo] { jogo->SelCatClick(); }); });
     QObject::connect(p, &TfrmP::pararClicado, p, [jogo] { Protegido([jogo] { jogo->btPararClick(); }); });
     QObject::connect(p, &TfrmP::escolhaClicada, p, [jogo](int painel) { Protegido([jogo, painel] { jogo->pResClick(painel); }); });
-    QObject::connect(p, &TfrmP::dialogoCategoriasPedido, p, [this] { frmCats_->exec(); });
-    QObject::connect(p, &TfrmP::listarClicado, p, [this] { Protegido([this] { frmExibir_->exec(); }); });
-    QObject::connect(p, &TfrmP::pontuacaoClicada, p, [this] { Protegido([this] { frmScores_->exec(); }); });
-    QObject::connect(p, &TfrmP::ajudaClicada, p, [this] { Protegido([this] { frmAjuda_->exec(); }); });
+    QObject::connect(p, &TfrmP::dialogoCategoriasPedido, p, [this] { Cats().exec(); });
+    QObject::connect(p, &TfrmP::listarClicado, p, [this] { Protegido([this] { Exibir().exec(); }); });
+    QObject::connect(p, &TfrmP::pontuacaoClicada, p, [this] { Protegido([this] { Scores().exec(); }); });
+    QObject::connect(p, &TfrmP::ajudaClicada, p, [this] { Protegido([this] { Ajuda().exec(); }); });
 }
 
 // Os membros destroem-se pela ordem inversa da declaração: as secundárias antes da principal, que

@@ -1,5 +1,6 @@
 #pragma once
-// Sequência de arranque: aplicação, estilo "Sky", título e as cinco janelas por ordem.
+// Sequência de arranque: aplicação, estilo "Sky", título e a janela principal; as outras quatro
+// janelas nascem quando são pedidas.
 #include "estatisticas.h"
 #include "jogo.h"
 #include "uAjuda.h"
@@ -26,9 +27,9 @@ struct LinhaComandosVazia {
 };
 
 // Estado do jogo, estatísticas, o jogo e as janelas de uma execução; vivem até o programa terminar.
-// Regra de posse: o Programa é dono de tudo o que cria (unique_ptr), pela ordem do arranque;
-// a janela principal é só a mãe Qt das secundárias (modalidade, barra de tarefas), e os membros,
-// declarados pela ordem de criação, destroem-se ao contrário: as secundárias antes dela.
+// Regra de posse: o Programa é dono de tudo o que cria (unique_ptr); a janela principal é só a mãe
+// Qt das secundárias (modalidade, barra de tarefas), e os membros, declarados pela ordem do
+// arranque, destroem-se ao contrário: as secundárias antes dela.
 class Programa {
 public:
     // A QApplication tem de existir. Os erros do arranque (estilo, estatísticas) são relatados
@@ -37,10 +38,17 @@ public:
     ~Programa();
 
     TfrmP& Principal() { return *frmP_; }
-    TfrmCats& Cats() { return *frmCats_; }
-    TfrmExibir& Exibir() { return *frmExibir_; }
-    TfrmScores& Scores() { return *frmScores_; }
-    TfrmAjuda& Ajuda() { return *frmAjuda_; }
+    // As secundárias só se criam quando são pedidas pela primeira vez (o botão que as abre, o jogo
+    // que pede o diálogo): o jogador vê a principal sem esperar por elas. Nenhuma mostra nada antes
+    // de se abrir e todas leem o que mostram ao abrir, por isso a que nasce quando se abre mostra o
+    // mesmo que mostraria se tivesse nascido no arranque.
+    TfrmCats& Cats();
+    TfrmExibir& Exibir();
+    TfrmScores& Scores();
+    TfrmAjuda& Ajuda();
+    // As que faltarem, já, pela ordem em que o arranque as criava: diálogo, listagem, pontuação,
+    // ajuda (os testes comparam com essa maneira).
+    void CriarSecundarias();
     Jogo& JogoAtual() { return *jogo_; }
     EstadoJogo& Estado() { return estado_; }
     Estatisticas& Contadores() { return estatisticas_; }

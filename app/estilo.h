@@ -21,6 +21,13 @@ public:
 // Aplica à aplicação inteira o estilo com este nome (sem distinguir maiúsculas: "Sky" é sky.qss),
 // sobre o estilo de base. Se a folha não existir ou não se ler, a aplicação fica como estava,
 // devolve false e, se erro não for nulo, escreve nele a mensagem para o relatório de erros.
-bool AplicarEstilo(QApplication& app, const QString& nome, QString* erro);
+// Uma segunda parte da folha, se existir (sky-secundarias.qss), tem as regras dos controlos que só
+// as janelas secundárias têm: com `semSecundarias` fica guardada para CompletarEstilo, e o arranque
+// não lê regras que nenhum controlo à vista usa.
+bool AplicarEstilo(QApplication& app, const QString& nome, QString* erro, bool semSecundarias = false);
+
+// Junta à folha da aplicação a parte que AplicarEstilo guardou, se guardou: a folha fica igual à do
+// estilo inteiro. Chama-se antes de nascer a primeira janela secundária.
+void CompletarEstilo(QApplication& app);
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "acessivel.h"
 #include "centrar.h"
+#include "icone_svg.h"
 #include "ui_uQuiz.h"
 
 #include <QApplication>
@@ -29,6 +30,14 @@ TfrmP::TfrmP(QWidget* pai)
       ui_(std::make_unique<Ui::TfrmP>()) {
     ui_->setupUi(this);
     setFixedSize(710, 421);
+    // Os ícones não vêm do .ui: IconeSvg só lê cada SVG quando o desenha.
+    setWindowIcon(IconeSvg(QStringLiteral(":/icones/icone.svg")));
+    const std::pair<QToolButton*, const char*> icones[] = {
+        {ui_->btIniciar, "jogar"}, {ui_->SelCat, "categorias"}, {ui_->btExibir, "listar"}, {ui_->btScores, "pontuacao"},
+        {ui_->btAjuda, "ajuda"},   {ui_->btParar, "parar"},     {ui_->btSair, "sair"},
+    };
+    for (const auto& [botao, nome] : icones)
+        botao->setIcon(IconeSvg(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nome))));
 
     // Barra de estado: quatro painéis rebaixados de largura fixa, encostados uns aos outros.
     auto* barra = new QHBoxLayout(ui_->SB);

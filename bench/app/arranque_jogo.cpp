@@ -1,25 +1,14 @@
-// O arranque do jogo, terminado quando a janela principal é exposta no ecrã.
+// O arranque do jogo tal como o do executável, até ao fim do primeiro quadro da janela principal.
 #include "arranque.h"
+#include "primeiro_quadro.h"
 
-#include <QTimer>
+#include <QApplication>
 
-#include <sys/resource.h>
-#include <cstdio>
-#include <QWindow>
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int main(int, char** argv) {
+    velmora::LinhaComandosVazia linha(argv);
+    QApplication app(linha.argc, linha.argv);
     velmora::Programa programa(app);
+    velmora::medicao::PrimeiroQuadro quadro(&programa.Principal());
     programa.Principal().show();
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, &app, [&] {
-        if (programa.Principal().windowHandle()->isExposed()) app.quit();
-    });
-    vigia.start(1);
-    const int r = app.exec();
-    // Pico de memória residente (KiB), lido pelo script de medição.
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("%ld\n", uso.ru_maxrss);
-    return r;
+    return app.exec();
 }

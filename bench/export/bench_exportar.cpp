@@ -1,6 +1,14 @@
-// Tabela de 954 linhas (a maior): o nosso PDF contra o QPdfWriter do Qt a desenhar a mesma tabela
-// com as mesmas fontes e medidas; e o CSV. Imprime os tamanhos e as razões tamanho/tempo.
+// A tabela dos Nobel (954 linhas, a maior): o nosso PDF contra o QPdfWriter do Qt a desenhar a mesma
+// tabela com as mesmas fontes e medidas; e o CSV.
+//
+// Quente: Google Benchmark, muitas gerações no mesmo processo.
+// Primeira exportação: `--primeira=nosso` ou `--primeira=qt` gera um só PDF num processo novo, depois
+// da preparação que o jogo já fez quando o jogador exporta (aplicação Qt, fontes registadas e a base
+// de fontes do Qt lida), e escreve "ms bytes". O scripts/bench.sh intercala os dois em pares.
+#include "banco.h"
 #include "exportar.h"
+#include "fontes_embutidas.h"
+#include "jogo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +21,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -26,66 +35,22 @@ using namespace velmora;
 namespace {
 
 struct Dados {
-    std::deque<std::u16string> textos;
     Tabela tabela;
     OpcoesPDF opcoes;
 };
 
-QString Q(std::u16string_view s);
-
-// Com VELMORA_BENCH_TSV=<ficheiro chave<TAB>resposta> (por exemplo bank/data/nobel.tsv) mede-se a
-// tabela verdadeira; sem ela, uma sintética do mesmo tamanho.
-bool LerTsv(Dados& d)
-{
-    const char* caminho = std::getenv("VELMORA_BENCH_TSV");
-    if (!caminho)
-        return false;
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f)
-        return false;
-    auto linha = [&](std::u16string a, std::u16string b) {
-        d.textos.push_back(std::move(a));
-        std::u16string_view va = d.textos.back();
-        d.textos.push_back(std::move(b));
-        d.tabela.push_back({va, d.textos.back()});
-    };
-    linha(u"LAUREADO", u"PRÉMIO");
-    for (std::string l; std::getline(f, l);) {
-        const auto tab = l.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        linha(QString::fromUtf8(l.substr(0, tab)).toStdU16String(), QString::fromUtf8(l.substr(tab + 1)).toStdU16String());
-    }
-    d.opcoes.cabecalho = u"Nobel";
-    d.opcoes.atribuicao = u"Velmora Quiz \u2014 Orbek";
-    return true;
-}
-
-// 954 linhas com o aspeto das do Nobel: nomes com acentos, U+2019, U+02BB, U+0142 e U+00A0.
-const Dados& Tabela954()
+// A tabela dos Nobel (954 linhas com o cabeçalho, a maior) como a listagem a exporta: mesmo
+// cabeçalho, mesmo título, mesmas medidas da grelha e mesma atribuição.
+const Dados& TabelaNobel()
 {
     static const Dados d = [] {
         Dados d;
-        if (LerTsv(d))
-            return d;
-        static const char16_t* nomes[] = {u"José Saramago", u"Wisława Szymborska", u"Gabriel García Márquez",
-                                          u"Seamus O\u2019Neill", u"Keali\u02BBi Kahananui", u"Czesław Miłosz",
-                                          u"Sully Prudhomme\u00A0", u"Selma Lagerlöf", u"Halldór Laxness"};
-        static const char16_t* premios[] = {u"Literatura", u"Física", u"Química", u"Medicina", u"Paz", u"Economia"};
-        auto linha = [&](std::u16string a, std::u16string b) {
-            d.textos.push_back(std::move(a));
-            std::u16string_view va = d.textos.back();
-            d.textos.push_back(std::move(b));
-            d.tabela.push_back({va, d.textos.back()});
-        };
-        linha(u"LAUREADO", u"PRÉMIO / ANO");
-        for (int i = 1; i < 954; ++i) {
-            const std::string ano = std::to_string(1901 + i / 8);
-            linha(std::u16string(nomes[i % 9]) + u" (" + std::u16string(ano.begin(), ano.end()) + u")",
-                  std::u16string(premios[i % 6]) + u" " + std::u16string(ano.begin(), ano.end()));
-        }
-        d.opcoes.cabecalho = u"Nobel";
-        d.opcoes.atribuicao = u"Velmora Quiz \u2014 Orbek";
+        const EntradaListagem& e = Listagem(ListagemDaCategoria(2));
+        d.tabela.push_back({e.cabecalho0, e.cabecalho1});
+        for (std::int32_t r = 0; r < NumLinhas(e.categoria); ++r)
+            d.tabela.push_back({Chave(e.categoria, r), Resposta(e.categoria, r)});
+        d.opcoes.cabecalho = std::u16string(e.nomeExportacao);
+        d.opcoes.atribuicao = std::u16string(TextoAtribuicao);
         return d;
     }();
     return d;
@@ -161,7 +126,7 @@ QByteArray PdfQt(const Dados& d)
 
 void BM_PdfNosso(benchmark::State& estado)
 {
-    const Dados& d = Tabela954();
+    const Dados& d = TabelaNobel();
     for (auto _ : estado)
         benchmark::DoNotOptimize(GerarPDF(d.tabela, d.opcoes));
 }
@@ -169,7 +134,7 @@ BENCHMARK(BM_PdfNosso)->Unit(benchmark::kMillisecond);
 
 void BM_PdfQt(benchmark::State& estado)
 {
-    const Dados& d = Tabela954();
+    const Dados& d = TabelaNobel();
     for (auto _ : estado)
         benchmark::DoNotOptimize(PdfQt(d));
 }
@@ -177,7 +142,7 @@ BENCHMARK(BM_PdfQt)->Unit(benchmark::kMillisecond);
 
 void BM_Csv(benchmark::State& estado)
 {
-    const Dados& d = Tabela954();
+    const Dados& d = TabelaNobel();
     for (auto _ : estado)
         benchmark::DoNotOptimize(GerarCSV(d.tabela, u';'));
 }
@@ -212,6 +177,16 @@ public:
     }
 };
 
+// Resultados para a tabela final do scripts/bench.sh ("chave<TAB>valor"), se pedida.
+void Registar(const char* chave, double valor)
+{
+    if (const char* f = std::getenv("VELMORA_BENCH_RESULTADOS"))
+        if (std::FILE* saida = std::fopen(f, "a")) {
+            std::fprintf(saida, "%s\t%.4f\n", chave, valor);
+            std::fclose(saida);
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,11 +194,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // O Tahoma vem do Wine, numa pasta que o Qt não procura por si.
-    for (const char* f : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+    // Os Tahoma que o nosso PDF embebe, os embutidos no executável; e a base de fontes do Qt fica lida,
+    // como no jogo quando o jogador exporta.
+    for (FonteEmbutida f : {FonteEmbutida::Tahoma, FonteEmbutida::TahomaNegrito}) {
+        const std::string_view bytes = BytesFonte(f);
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    QFontDatabase::families();
 
-    const Dados& d = Tabela954();
+    const Dados& d = TabelaNobel();
+    for (int i = 1; i < argc; ++i) {
+        const char* primeira = std::strncmp(argv[i], "--primeira=", 11) == 0 ? argv[i] + 11 : nullptr;
+        if (!primeira)
+            continue;
+        const bool nosso = std::strcmp(primeira, "nosso") == 0;
+        const auto inicio = std::chrono::steady_clock::now();
+        const std::size_t bytes = nosso ? GerarPDF(d.tabela, d.opcoes).size() : static_cast<std::size_t>(PdfQt(d).size());
+        const auto fim = std::chrono::steady_clock::now();
+        std::printf("%.3f %zu\n", std::chrono::duration<double, std::milli>(fim - inicio).count(), bytes);
+        return 0;
+    }
+
     const std::string nosso = GerarPDF(d.tabela, d.opcoes);
     const QByteArray qt = PdfQt(d);
     const std::string csv = GerarCSV(d.tabela, u';');
@@ -231,20 +222,26 @@ int main(int argc, char** argv)
         std::ofstream(std::string(pasta) + "/nosso.pdf", std::ios::binary) << nosso;
         std::ofstream(std::string(pasta) + "/qt.pdf", std::ios::binary).write(qt.constData(), qt.size());
     }
-    std::printf("PDF %zu linhas: nosso %zu bytes, Qt %lld bytes, razão de tamanho %.3f (alvo <= 0.5)\n",
-                d.tabela.size(), nosso.size(), static_cast<long long>(qt.size()),
-                static_cast<double>(nosso.size()) / static_cast<double>(qt.size()));
+    const double razaoTamanho = static_cast<double>(nosso.size()) / static_cast<double>(qt.size());
+    std::printf("PDF %zu linhas: nosso %zu bytes, Qt %lld bytes, razão de tamanho %.3f\n", d.tabela.size(),
+                nosso.size(), static_cast<long long>(qt.size()), razaoTamanho);
     std::printf("CSV %zu linhas: %zu bytes\n", d.tabela.size(), csv.size());
     std::fflush(stdout);
+    Registar("pdf.tamanho_qt", razaoTamanho);
 
     benchmark::Initialize(&argc, argv);
     Relatorio relatorio;
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     const auto& t = relatorio.tempos;
-    if (t.count("BM_PdfNosso") && t.count("BM_PdfQt"))
-        std::printf("Razão de tempo PDF (nosso / Qt): %.3f (alvo <= 1)\n", t.at("BM_PdfNosso") / t.at("BM_PdfQt"));
-    if (t.count("BM_Csv"))
-        std::printf("CSV: %.1f us por geração\n", t.at("BM_Csv") / 1000.0);
+    if (t.count("BM_PdfNosso") && t.count("BM_PdfQt")) {
+        const double razao = t.at("BM_PdfNosso") / t.at("BM_PdfQt");
+        std::printf("Razão de tempo do PDF quente (nosso / Qt): %.3f\n", razao);
+        Registar("pdf.quente_qt", razao);
+    }
+    if (t.count("BM_Csv")) {
+        std::printf("CSV: %.3f ms por geração\n", t.at("BM_Csv") / 1e6);
+        Registar("csv.ms", t.at("BM_Csv") / 1e6);
+    }
     return 0;
 }

@@ -70,8 +70,11 @@ void Incremental(benchmark::State& estado, bool apagar) {
     estado.counters["antes"] = double(contagem.Filtrar(apagar ? longo : curto, 0).size());
     estado.counters["depois"] = double(contagem.Filtrar(apagar ? curto : longo, 0).size());
 }
-BENCHMARK_CAPTURE(Incremental, acrescentar, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Incremental, apagar, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Número fixo de iterações: cada uma prepara o filtro fora do tempo (dezenas de µs), e com o tempo
+// mínimo por omissão o Google Benchmark pediria milhões delas para juntar meio segundo de uma
+// operação abaixo do microssegundo (minutos de parede para nada).
+BENCHMARK_CAPTURE(Incremental, acrescentar, false)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Incremental, apagar, true)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Colar N marcas combinatórias de classes alternadas (220 e 230) e escrever uma letra a seguir:
 // a tecla é o tempo da iteração; "colar_ms" é o da colagem, que não entra nele.
