@@ -2,7 +2,8 @@
 // separador de listas e nome do ficheiro.
 #include "exportar.h"
 
-#include <algorithm>
+#include "base/gravacao_atomica.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -80,12 +81,6 @@ bool EDeTemporario(std::basic_string_view<Caracter> nome)
     return true;
 }
 
-std::filesystem::path PastaDe(const std::filesystem::path& caminho)
-{
-    std::filesystem::path pasta = caminho.parent_path();
-    return pasta.empty() ? std::filesystem::path(".") : pasta;
-}
-
 #ifdef _WIN32
 
 std::string DescricaoSistema(DWORD erro)
@@ -147,38 +142,22 @@ void ApagarOrfaos(const std::filesystem::path& pasta)
 
 void GravarAtomico(const std::filesystem::path& caminho, std::string_view bytes)
 {
-    const std::filesystem::path pasta = PastaDe(caminho);
+    const std::filesystem::path pasta = base::PastaDe(caminho);
     ApagarOrfaos(pasta);
-    std::filesystem::path temporario;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    for (int tentativa = 0; tentativa < 100 && h == INVALID_HANDLE_VALUE; ++tentativa) {
-        temporario = pasta / NomeTemporario();
-        h = CreateFileW(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
-    if (h == INVALID_HANDLE_VALUE)
-        LancarErro(caminho, DescricaoSistema(GetLastError()));
+    base::Temporario temporario = base::Temporario::ComNomeLivre(pasta, NomeTemporario);
+    if (!temporario.Aberto())
+        LancarErro(caminho, DescricaoSistema(temporario.Erro()));
 
-    DWORD erro = ERROR_SUCCESS;
-    for (std::size_t feito = 0; feito < bytes.size() && erro == ERROR_SUCCESS;) {
-        const DWORD pedido = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - feito, 1u << 30));
-        DWORD escrito = 0;
-        if (!WriteFile(h, bytes.data() + feito, pedido, &escrito, nullptr))
-            erro = GetLastError();
-        feito += escrito;
-    }
-    if (erro == ERROR_SUCCESS && !FlushFileBuffers(h))
-        erro = GetLastError();
-    if (!CloseHandle(h) && erro == ERROR_SUCCESS)
-        erro = GetLastError();
-    if (erro == ERROR_SUCCESS
-        && !MoveFileExW(temporario.c_str(), caminho.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        erro = GetLastError();
+    DWORD erro = temporario.Escrever(bytes);
+    if (erro == ERROR_SUCCESS)
+        erro = temporario.Sincronizar();
+    // O MoveFileExW não leva um ficheiro aberto: fecha-se antes, e o erro do fecho também conta.
+    if (const DWORD fecho = temporario.Fechar(); erro == ERROR_SUCCESS)
+        erro = fecho;
+    if (erro == ERROR_SUCCESS)
+        erro = temporario.Substituir(caminho);
     if (erro != ERROR_SUCCESS) {
-        DeleteFileW(temporario.c_str());
+        temporario.Descartar();
         LancarErro(caminho, DescricaoSistema(erro));
     }
 }
@@ -258,86 +237,6 @@ void ApagarOrfaos(const std::filesystem::path& pasta)
     ::closedir(d);
 }
 
-// Ficheiro sem nome na pasta (O_TMPFILE), trancado. -1 com errno = 0 quando o sistema de
-// ficheiros (ou o núcleo) não o tem ou não há /proc para lhe dar nome depois.
-int AbrirSemNome(const std::filesystem::path& pasta)
-{
-    if (::access("/proc/self/fd", X_OK) != 0) {
-        errno = 0;
-        return -1;
-    }
-    const int fd = ::open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
-            errno = 0;
-        return -1;
-    }
-    ::flock(fd, LOCK_EX | LOCK_NB);   // acabado de criar: ninguém mais o pode ter
-    return fd;
-}
-
-// Dá o nome `destino` ao ficheiro sem nome; como o link, falha com EEXIST se o nome existir.
-bool DarNome(int fd, const std::filesystem::path& destino)
-{
-    const std::string proprio = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, destino.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// O link não substitui um ficheiro existente: primeiro um nome temporário livre, o rename troca-os.
-int DarNomeTemporario(int fd, const std::filesystem::path& pasta, std::filesystem::path& temporario)
-{
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const std::filesystem::path nome = pasta / NomeTemporario();
-        if (DarNome(fd, nome)) {
-            temporario = nome;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
-
-// Temporário com nome, trancado, para sistemas de ficheiros sem O_TMPFILE. Entre o open e o flock
-// a limpeza de outra instância pode apanhá-lo: só serve se continuar trancável e com o nome.
-int CriarComNome(const std::filesystem::path& pasta, std::filesystem::path& temporario)
-{
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const std::filesystem::path nome = pasta / NomeTemporario();
-        const int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return -1;
-        }
-        // Sem trincos no sistema de ficheiros, a limpeza também não tranca nada e não apaga nada.
-        const bool ocupado = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat aberto {}, nomeado {};
-        if (!ocupado && ::fstat(fd, &aberto) == 0 && ::stat(nome.c_str(), &nomeado) == 0
-            && MesmoFicheiro(aberto, nomeado)) {
-            temporario = nome;
-            return fd;
-        }
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-int EscreverTudo(int fd, std::string_view bytes)
-{
-    for (std::size_t feito = 0; feito < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        feito += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 } // namespace
 
 // Enquanto se escreve, o ficheiro não tem nome (O_TMPFILE): morrer a meio não deixa nada na
@@ -348,44 +247,28 @@ int EscreverTudo(int fd, std::string_view bytes)
 void GravarAtomico(const std::filesystem::path& caminho, std::string_view bytes)
 {
     const SemSinalDeTamanho semSinal;
-    const std::filesystem::path pasta = PastaDe(caminho);
+    const std::filesystem::path pasta = base::PastaDe(caminho);
     ApagarOrfaos(pasta);
 
-    std::filesystem::path temporario;   // vazio enquanto o ficheiro não tiver nome
-    int fd = AbrirSemNome(pasta);
-    const bool semNome = fd >= 0;
-    if (!semNome && errno != 0)
-        LancarErro(caminho, DescricaoSistema(errno));
-    if (!semNome && (fd = CriarComNome(pasta, temporario)) < 0)
-        LancarErro(caminho, DescricaoSistema(errno));
+    base::Temporario temporario = base::Temporario::SemNome(pasta, NomeTemporario);
+    if (!temporario.Aberto() && temporario.Erro() != 0)
+        LancarErro(caminho, DescricaoSistema(temporario.Erro()));
+    if (!temporario.Aberto() && !(temporario = base::Temporario::ComNomeLivre(pasta, NomeTemporario)).Aberto())
+        LancarErro(caminho, DescricaoSistema(temporario.Erro()));
 
-    int erro = EscreverTudo(fd, bytes);
-    if (erro == 0 && ::fsync(fd) != 0)
-        erro = errno;
-    bool noLugar = false;
-    if (erro == 0 && semNome) {
-        if (DarNome(fd, caminho))
-            noLugar = true;
-        else if (errno != EEXIST)
-            erro = errno;
-        else
-            erro = DarNomeTemporario(fd, pasta, temporario);
-    }
-    if (erro == 0 && !noLugar && std::rename(temporario.c_str(), caminho.c_str()) != 0)
-        erro = errno;
-    if (erro != 0 && !temporario.empty())
-        ::unlink(temporario.c_str());
+    int erro = temporario.Escrever(bytes);
+    if (erro == 0)
+        erro = temporario.Sincronizar();
+    if (erro == 0)
+        erro = temporario.Substituir(caminho);
+    if (erro != 0)
+        temporario.Descartar();
     // Fechado só agora, para o trinco proteger o temporário até ao rename. Os dados já passaram
     // pelo fsync: um erro do close não os põe em causa.
-    ::close(fd);
+    temporario.Fechar();
     if (erro != 0)
         LancarErro(caminho, DescricaoSistema(erro));
-    // Sem o fsync da pasta, uma falha de energia pode desfazer o rename; não é erro de gravação.
-    const int fdPasta = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdPasta >= 0) {
-        ::fsync(fdPasta);
-        ::close(fdPasta);
-    }
+    base::SincronizarPasta(pasta);
 }
 
 std::u16string ObterPastaEspecial(int csidl)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Compila stats/ e os seus testes para Windows com mingw-w64 e corre-os em wine64,
-# contra o registo do wine. Não precisa de ecrã. Tudo fica em build-windows/:
+# Compila stats/ e base/ e os seus testes para Windows com mingw-w64 e corre-os em wine64,
+# contra o registo e os ficheiros do wine. Não precisa de ecrã. Tudo fica em build-windows/:
 # o projeto, o GoogleTest compilado de /usr/src/googletest e o prefixo do wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +31,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
   silencioso cmake --install "$saida/googletest-build"
 fi
 
-echo "test-windows: a compilar stats/ e tests/stats para Windows"
+echo "test-windows: a compilar stats/, base/ e os seus testes para Windows"
 silencioso cmake -S . -B "$saida" "${cadeia[@]}" -DVELMORA_SO_ESTATISTICAS=ON \
   -DGTest_DIR="$gtest/lib/cmake/GTest"
 silencioso cmake --build "$saida" -j"$jobs"
@@ -47,4 +47,5 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "test-windows: a correr os testes em wine"
+"$wine" "$saida/tests/base/testes_base.exe" --gtest_brief=1
 "$wine" "$saida/tests/stats/testes_estatisticas.exe" --gtest_brief=1

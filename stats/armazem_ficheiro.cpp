@@ -2,11 +2,12 @@
 
 #include "ficheiro_reg.h"
 
+#include "base/gravacao_atomica.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <chrono>
-#include <cstdio> // renameat2, RENAME_NOREPLACE
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -64,16 +65,6 @@ Leitura LerFicheiro(const fs::path& caminho, std::string& texto) {
     return l;
 }
 
-bool EscreverTudo(int fd, std::string_view dados) {
-    while (!dados.empty()) {
-        const ssize_t n = ::write(fd, dados.data(), dados.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        dados.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Copia o ficheiro bloco a bloco, sem o ter todo em memória.
 bool CopiarConteudo(const fs::path& origem, int destino) {
     const int fd = AbrirParaLer(origem);
@@ -87,7 +78,7 @@ bool CopiarConteudo(const fs::path& origem, int destino) {
             ok = n == 0;
             break;
         }
-        if (!EscreverTudo(destino, std::string_view(bloco, static_cast<std::size_t>(n)))) {
+        if (base::EscreverTudo(destino, std::string_view(bloco, static_cast<std::size_t>(n))) != 0) {
             ok = false;
             break;
         }
@@ -107,11 +98,6 @@ bool CriarPastas(const fs::path& pasta) {
     return true;
 }
 
-fs::path Pasta(const fs::path& ficheiro) {
-    fs::path pasta = ficheiro.parent_path();
-    return pasta.empty() ? fs::path(".") : pasta;
-}
-
 // O caminho que uma gravação substitui: o do próprio ficheiro ou, se for uma ligação (como as
 // dos gestores de dotfiles), o do seu alvo final, para a ligação continuar a servir.
 // nullopt num ciclo de ligações.
@@ -123,22 +109,9 @@ std::optional<fs::path> Destino(fs::path caminho) {
         const ssize_t n = ::readlink(caminho.c_str(), alvo.data(), alvo.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= alvo.size()) return std::nullopt;
         alvo.resize(static_cast<std::size_t>(n));
-        caminho = fs::path(alvo).is_absolute() ? fs::path(alvo) : Pasta(caminho) / alvo;
+        caminho = fs::path(alvo).is_absolute() ? fs::path(alvo) : base::PastaDe(caminho) / alvo;
     }
     return std::nullopt;
-}
-
-// Dá ao ficheiro `de` o nome `para` só se este estiver livre: nunca substitui nem escreve
-// através de um nome que já exista (uma cópia anterior ou uma ligação posta lá por outro).
-bool RenomearSemSubstituir(const fs::path& de, const fs::path& para) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-#endif
-    // Sistema de ficheiros sem RENAME_NOREPLACE: link() também recusa um nome ocupado.
-    if (::link(de.c_str(), para.c_str()) != 0) return false;
-    ::unlink(de.c_str());
-    return true;
 }
 
 // Duas cópias do jogo a gravar ao mesmo tempo partilhariam o temporário e perderiam as séries
@@ -272,7 +245,7 @@ private:
     }
 
     bool PrepararEscrita() {
-        const fs::path pasta = Pasta(ficheiro_);
+        const fs::path pasta = base::PastaDe(ficheiro_);
         if (!CriarPastas(pasta)) return false;
         pasta_fd_ = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (pasta_fd_ < 0) return false;
@@ -292,14 +265,13 @@ private:
     }
 
     bool CriarTemporario() {
-        ::unlink(temporario_.c_str()); // sobra de uma gravação interrompida
-        temp_fd_ = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        return temp_fd_ >= 0;
+        temp_ = base::Temporario::ComNome(temporario_);
+        return temp_.Aberto();
     }
 
     bool Reservar(std::size_t bytes) {
         const std::string zeros(bytes, '\0');
-        return EscreverTudo(temp_fd_, zeros) && ::lseek(temp_fd_, 0, SEEK_SET) == 0;
+        return temp_.Escrever(zeros) == 0 && ::lseek(temp_.Descritor(), 0, SEEK_SET) == 0;
     }
 
     // Um ficheiro que não se reconhece (ou que não se lê inteiro), ou um que a última leitura
@@ -318,54 +290,42 @@ private:
     // Como qualquer outro ficheiro que gravamos: nasce num temporário criado de novo, e só
     // depois recebe um nome livre. As cópias anteriores ficam todas.
     bool GuardarCopia(const std::string* texto) {
-        const fs::path temp = ficheiro_.string() + ".copia.tmp";
-        ::unlink(temp.c_str());
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-        bool ok = (texto ? EscreverTudo(fd, *texto) : CopiarConteudo(ficheiro_, fd)) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        const std::string base = ficheiro_.string() + ".danificado";
+        base::Temporario copia = base::Temporario::ComNome(ficheiro_.string() + ".copia.tmp");
+        if (!copia.Aberto()) return false;
+        bool ok = (texto ? copia.Escrever(*texto) == 0 : CopiarConteudo(ficheiro_, copia.Descritor())) &&
+                  copia.Sincronizar() == 0;
+        ok = copia.Fechar() == 0 && ok;
+        const std::string nomeBase = ficheiro_.string() + ".danificado";
         for (int n = 1; ok; ++n) {
-            const fs::path nome = n == 1 ? base : base + "." + std::to_string(n);
-            if (RenomearSemSubstituir(temp, nome)) {
+            const int erro = copia.NomearSeLivre(n == 1 ? nomeBase : nomeBase + "." + std::to_string(n));
+            if (erro == 0) {
                 ::fsync(pasta_fd_);
                 return true;
             }
-            ok = errno == EEXIST && n < 10000;
+            ok = erro == EEXIST && n < 10000;
         }
-        ::unlink(temp.c_str());
-        return false;
+        return false; // a cópia que não ganhou nome apaga-se ao sair
     }
 
     // Substitui o ficheiro (ou o alvo da ligação) de uma vez: ou fica o anterior inteiro, ou o
     // novo inteiro. O temporário está na mesma pasta que o destino, para o rename ser atómico.
     bool Confirmar() {
-        if (temp_fd_ < 0 && !CriarTemporario()) return false;
+        if (!temp_.Aberto() && !CriarTemporario()) return false;
         const std::string texto = reg::Serializar(chave_);
-        bool ok = EscreverTudo(temp_fd_, texto) && ::ftruncate(temp_fd_, static_cast<off_t>(texto.size())) == 0 &&
-                  ::fsync(temp_fd_) == 0;
-        ok = ::close(temp_fd_) == 0 && ok;
-        temp_fd_ = -1;
-        if (ok && ::rename(temporario_.c_str(), destino_.c_str()) == 0) {
-            // Torna o rename durável; há sistemas que não o suportam.
-            const int pasta = ::open(Pasta(destino_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (pasta >= 0) {
-                ::fsync(pasta);
-                ::close(pasta);
-            }
+        bool ok = temp_.Escrever(texto) == 0 &&
+                  ::ftruncate(temp_.Descritor(), static_cast<off_t>(texto.size())) == 0 && temp_.Sincronizar() == 0;
+        ok = temp_.Fechar() == 0 && ok;
+        if (ok && temp_.Substituir(destino_) == 0) {
+            base::SincronizarPasta(base::PastaDe(destino_));
             pendente_ = false;
             return true;
         }
-        ::unlink(temporario_.c_str());
+        temp_.Descartar();
         return false;
     }
 
     void TerminarEscrita() {
-        if (temp_fd_ >= 0) {
-            ::close(temp_fd_);
-            ::unlink(temporario_.c_str());
-            temp_fd_ = -1;
-        }
+        temp_ = {}; // um temporário ainda aberto fecha-se e apaga-se
         if (pasta_fd_ >= 0) {
             ::close(pasta_fd_); // solta o bloqueio
             pasta_fd_ = -1;
@@ -382,7 +342,7 @@ private:
     bool copiarAntesDeGravar_ = false; // uma leitura parou antes do fim desde a última gravação
     std::bitset<24> escritos_; // valores de NomesValores escritos desde a última gravação
     int pasta_fd_ = -1;
-    int temp_fd_ = -1;
+    base::Temporario temp_; // aberto de PrepararEscrita até à gravação
 };
 
 } // namespace

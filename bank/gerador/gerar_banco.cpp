@@ -2,6 +2,8 @@
 // as regras do banco, indicando ficheiro, linha e regra. Corre na compilação.
 #include "catalogo_def.h"
 
+#include "base/utf8.h" // só cabeçalho: o gerador corre na máquina que compila e não se liga a base/
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using velmora::base::Utf8;
 
 struct Linha {
     std::u16string chave, resposta;
@@ -52,20 +56,6 @@ bool paraUtf16(const std::string& s, std::u16string& out) {
         i += n;
     }
     return true;
-}
-
-std::string paraUtf8(const std::u16string& s) {
-    std::string r;
-    for (char16_t c : s) {
-        if (c < 0x80) r += static_cast<char>(c);
-        else if (c < 0x800) { r += static_cast<char>(0xC0 | (c >> 6)); r += static_cast<char>(0x80 | (c & 0x3F)); }
-        else {
-            r += static_cast<char>(0xE0 | (c >> 12));
-            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            r += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return r;
 }
 
 // Caracteres que nenhuma entrada pode ter: partiriam o CSV ou a leitura dos dados.
@@ -186,10 +176,10 @@ int main(int argc, char** argv) {
         std::map<std::u16string, int> chaves, respostas;
         for (const auto& ln : tabela) {
             auto [it, novo] = chaves.emplace(ln.chave, ln.numero);
-            if (!novo) falhar(ficheiro, ln.numero, "chave repetida \"" + paraUtf8(ln.chave) + "\" (já na linha " + std::to_string(it->second) + ")");
+            if (!novo) falhar(ficheiro, ln.numero, "chave repetida \"" + Utf8(ln.chave) + "\" (já na linha " + std::to_string(it->second) + ")");
             if (forma.tamanhoLista == 0) {
                 auto [ir, nova] = respostas.emplace(ln.resposta, ln.numero);
-                if (!nova) falhar(ficheiro, ln.numero, "resposta repetida \"" + paraUtf8(ln.resposta) + "\" (já na linha " + std::to_string(ir->second) + "): as escolhas de uma pergunta têm de ser diferentes");
+                if (!nova) falhar(ficheiro, ln.numero, "resposta repetida \"" + Utf8(ln.resposta) + "\" (já na linha " + std::to_string(ir->second) + "): as escolhas de uma pergunta têm de ser diferentes");
             }
         }
         if (forma.tamanhoLista == 0 && forma.linhas < velmora::def::MinimoOutrasLinhas)
@@ -205,15 +195,15 @@ int main(int argc, char** argv) {
             std::map<std::u16string, int> posicao;
             for (const auto& e : lista) {
                 auto [it, nova] = posicao.emplace(e.resposta, e.numero);
-                if (!nova) falhar(fl, e.numero, "entrada repetida na lista \"" + paraUtf8(e.resposta) + "\"");
+                if (!nova) falhar(fl, e.numero, "entrada repetida na lista \"" + Utf8(e.resposta) + "\"");
             }
             std::map<std::u16string, int> usos;
             for (const auto& ln : tabela) {
-                if (!posicao.count(ln.resposta)) falhar(ficheiro, ln.numero, "resposta \"" + paraUtf8(ln.resposta) + "\" fora da lista " + nome + ".pool.tsv");
+                if (!posicao.count(ln.resposta)) falhar(ficheiro, ln.numero, "resposta \"" + Utf8(ln.resposta) + "\" fora da lista " + nome + ".pool.tsv");
                 ++usos[ln.resposta];
             }
             for (const auto& e : lista)
-                if (!usos.count(e.resposta)) falhar(fl, e.numero, "entrada \"" + paraUtf8(e.resposta) + "\" não é resposta de nenhuma linha");
+                if (!usos.count(e.resposta)) falhar(fl, e.numero, "entrada \"" + Utf8(e.resposta) + "\" não é resposta de nenhuma linha");
         }
 
         cpp << "constexpr std::u16string_view " << nome << "_chaves[] = {\n";
