@@ -5,7 +5,6 @@
 #include "base/gravacao_atomica.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -191,26 +190,22 @@ public:
         if (!aberta_ || !escrita_) return false;
         chave_.Definir(nome, reg::DadosDword(valor));
         pendente_ = true;
-        for (std::size_t i = 0; i < NomesValores.size(); ++i)
-            if (NomesValores[i] == nome) escritos_.set(i);
-        // Com os 24 valores na mão grava-se já: assim uma falha do disco chega a quem
-        // escreveu, como mensagem, em vez de se perder no Fechar().
-        if (escritos_.all()) {
-            escritos_.reset();
-            if (!Confirmar()) {
-                pendente_ = false; // já falhou e foi dito; o Fechar() não tenta outra vez
-                Fechar();
-                return false;
-            }
-        }
         return true;
     }
 
+    // O ficheiro só muda aqui, inteiro; uma falha fecha a chave sem mais tentativas.
+    bool Confirmar() override {
+        if (!aberta_ || !escrita_) return false;
+        if (!pendente_) return true;
+        if (GravarFicheiro()) return true;
+        Fechar();
+        return false;
+    }
+
+    // Sem Confirmar, o que se escreveu perde-se e o ficheiro fica como estava.
     void Fechar() override {
-        if (aberta_ && escrita_ && pendente_) Confirmar(); // escrita parcial: não há a quem avisar
         TerminarEscrita();
         aberta_ = escrita_ = pendente_ = false;
-        escritos_.reset();
         chave_ = {};
     }
 
@@ -236,7 +231,7 @@ private:
             ok = agora != Leitura::Erro && GuardarSeFizerFalta(agora, texto, chave.has_value());
             if (ok) {
                 chave_ = chave ? std::move(*chave) : reg::Chave{};
-                ok = Confirmar();
+                ok = GravarFicheiro();
             }
         }
         TerminarEscrita();
@@ -309,7 +304,7 @@ private:
 
     // Substitui o ficheiro (ou o alvo da ligação) de uma vez: ou fica o anterior inteiro, ou o
     // novo inteiro. O temporário está na mesma pasta que o destino, para o rename ser atómico.
-    bool Confirmar() {
+    bool GravarFicheiro() {
         if (!temp_.Aberto() && !CriarTemporario()) return false;
         const std::string texto = reg::Serializar(chave_);
         bool ok = temp_.Escrever(texto) == 0 &&
@@ -340,7 +335,6 @@ private:
     bool escrita_ = false;
     bool pendente_ = false;   // há alterações por gravar
     bool copiarAntesDeGravar_ = false; // uma leitura parou antes do fim desde a última gravação
-    std::bitset<24> escritos_; // valores de NomesValores escritos desde a última gravação
     int pasta_fd_ = -1;
     base::Temporario temp_; // aberto de PrepararEscrita até à gravação
 };

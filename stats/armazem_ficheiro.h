@@ -16,8 +16,9 @@ inline constexpr std::size_t TamanhoMaximoEstatisticas = std::size_t{16} << 20;
 std::filesystem::path CaminhoFicheiroEstatisticas();
 
 // Armazém sobre um ficheiro dado (os testes passam um caminho temporário).
-// Cada gravação substitui o ficheiro inteiro de forma atómica, com a pasta bloqueada:
-// temporário "<ficheiro>.tmp" na mesma pasta, fsync, rename, fsync da pasta. Se o ficheiro
+// Os valores escritos só chegam ao ficheiro no Confirmar, que o substitui inteiro de forma
+// atómica, com a pasta bloqueada: temporário "<ficheiro>.tmp" na mesma pasta, fsync, rename,
+// fsync da pasta; fechar sem confirmar deixa-o como estava. Se o ficheiro
 // for uma ligação, substitui-se o alvo, na pasta dele, e a ligação fica. A pasta é criada
 // com modo 0700, o ficheiro fica com 0600. Um ficheiro que não se reconhece, ou o que estava
 // guardado quando a última leitura falhou, fica antes copiado para um nome livre

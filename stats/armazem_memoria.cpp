@@ -67,6 +67,12 @@ bool ArmazemMemoria::EscreverDword(std::string_view nome, std::uint32_t valor) {
     return true;
 }
 
+bool ArmazemMemoria::Confirmar() {
+    if (!aberta_ || acesso_ != Acesso::Escrita || falharConfirmacao_) return false;
+    ++confirmacoes_;
+    return true;
+}
+
 void ArmazemMemoria::Fechar() { aberta_ = false; }
 
 } // namespace velmora

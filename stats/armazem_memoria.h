@@ -34,6 +34,7 @@ public:
     // ou a escrita de um valor dado é recusada.
     void FalharAbertura(bool falhar = true) { falharAbertura_ = falhar; }
     void FalharEscrita(std::string_view nome) { falharEscrita_.emplace(nome); }
+    void FalharConfirmacao(bool falhar = true) { falharConfirmacao_ = falhar; }
 
     // --- inspeção ---
     bool Existe() const { return existe_; }
@@ -44,13 +45,15 @@ public:
     // Escritas aceites, pela ordem em que chegaram; Escritas().size() conta-as.
     const std::vector<std::string>& Escritas() const { return escritas_; }
     int Aberturas() const { return aberturas_; }
-    void EsquecerEscritas() { escritas_.clear(); aberturas_ = 0; }
+    int Confirmacoes() const { return confirmacoes_; }
+    void EsquecerEscritas() { escritas_.clear(); aberturas_ = 0; confirmacoes_ = 0; }
 
     // --- Armazem ---
     bool ChaveExiste() override;
     bool Abrir(Acesso acesso) override;
     ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) override;
     bool EscreverDword(std::string_view nome, std::uint32_t valor) override;
+    bool Confirmar() override; // como no registo, os valores já lá estão; só se conta
     void Fechar() override;
     ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override;
 
@@ -63,8 +66,10 @@ private:
     Acesso acesso_ = Acesso::Leitura;
     bool falharAbertura_ = false;
     std::set<std::string, std::less<>> falharEscrita_;
+    bool falharConfirmacao_ = false;
     std::vector<std::string> escritas_;
     int aberturas_ = 0;
+    int confirmacoes_ = 0;
 };
 
 } // namespace velmora

@@ -80,6 +80,9 @@ public:
                               sizeof dados) == ERROR_SUCCESS;
     }
 
+    // Cada RegSetValueExW já gravou o seu valor; não se pede nenhum flush.
+    bool Confirmar() override { return true; }
+
     void Fechar() override {
         if (leitura_ != nullptr) RegCloseKey(leitura_);
         if (chave_ != nullptr) RegCloseKey(chave_);

@@ -68,6 +68,12 @@ void Escrever(Armazem& armazem, std::string_view nome, std::uint32_t valor) {
     if (!armazem.EscreverDword(nome, valor)) Falhar("Failed to set data for '", nome);
 }
 
+// Depois dos 24 valores. A mensagem de uma falha nomeia o último: é a escrita dele que a
+// gravação completa, e num armazém que grava valor a valor seria ele a falhar.
+void Confirmar(Armazem& armazem) {
+    if (!armazem.Confirmar()) Falhar("Failed to set data for '", NomesValores.back());
+}
+
 } // namespace
 
 void RegExiste(Armazem& armazem) {
@@ -75,6 +81,7 @@ void RegExiste(Armazem& armazem) {
     if (armazem.ChaveExiste()) return;
     ChaveAberta chave(armazem, Armazem::Acesso::Escrita);
     for (std::string_view nome : NomesValores) Escrever(armazem, nome, 0);
+    Confirmar(armazem);
 }
 
 void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSelecionada) {
@@ -132,6 +139,7 @@ void EscreverReg(Armazem& armazem, Estatisticas& est, std::int32_t CategoriaSele
             Escrever(armazem, NomesValores[i], static_cast<std::uint32_t>(valor));
             gravados[i] = valor;
         }
+        Confirmar(armazem);
     } catch (const ErroRegisto&) {
         // Num armazém que grava tudo de uma vez, uma falha não deixou nada escrito: a memória
         // fica com os seus totais e o ponto de partida antigo, e a próxima gravação soma tudo.

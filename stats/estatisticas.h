@@ -46,6 +46,10 @@ public:
     virtual bool Abrir(Acesso acesso) = 0;
     virtual ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) = 0;
     virtual bool EscreverDword(std::string_view nome, std::uint32_t valor) = 0;
+    // Com a chave aberta para escrita: grava o que se escreveu desde a abertura. As operações
+    // chamam-no depois do último valor, e uma falha aqui é dada como falha desse valor. Um
+    // armazém que escreve cada valor logo (o registo) não tem nada a fazer.
+    virtual bool Confirmar() = 0;
     virtual void Fechar() = 0;
 
     // Com a chave aberta para escrita: o valor guardado agora, lido sob o mesmo bloqueio que

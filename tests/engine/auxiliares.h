@@ -54,6 +54,7 @@ public:
         ++escritas;
         return true;
     }
+    bool Confirmar() override { return true; }
     void Fechar() override {}
 
     bool existe = false;

@@ -102,6 +102,7 @@ public:
     explicit Espiao(Bancada& b) : b_(b) {}
     std::vector<std::string> chamadas;
     int abertas = 0;
+    std::function<void()> antesDeConfirmar; // para mexer no armazém entre os valores e a gravação
 
     bool ChaveExiste() override {
         chamadas.emplace_back("ChaveExiste");
@@ -119,6 +120,11 @@ public:
     bool EscreverDword(std::string_view nome, std::uint32_t valor) override {
         chamadas.push_back("Escrever " + std::string(nome) + "=" + std::to_string(valor));
         return b_.ArmazemTestado().EscreverDword(nome, valor);
+    }
+    bool Confirmar() override {
+        chamadas.emplace_back("Confirmar");
+        if (antesDeConfirmar) antesDeConfirmar();
+        return b_.ArmazemTestado().Confirmar();
     }
     void Fechar() override {
         --abertas;

@@ -13,6 +13,7 @@ public:
     bool Abrir(Acesso acesso) override { return m_.Abrir(acesso); }
     ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& valor) override { return m_.LerDword(nome, valor); }
     bool EscreverDword(std::string_view nome, std::uint32_t valor) override { return m_.EscreverDword(nome, valor); }
+    bool Confirmar() override { return m_.Confirmar(); }
     void Fechar() override { m_.Fechar(); }
     ResultadoLeitura LerParaJuntar(std::string_view nome, std::uint32_t& valor) override {
         return m_.LerParaJuntar(nome, valor);

@@ -313,18 +313,39 @@ TEST(ArmazemFicheiro, DiscoCheioFalhaNoPrimeiroValorSemTocarNoFicheiro) {
     EXPECT_FALSE(fs::exists(b.Ficheiro().string() + ".tmp"));
 }
 
-// A gravação acontece quando chega o último dos 24 valores; se a substituição falha,
-// é esse valor que o diz, e o temporário não fica.
-TEST(ArmazemFicheiro, FalhaAoSubstituirChegaAoUltimoValor) {
+// O ficheiro só muda no Confirmar: escrever os 24 valores e fechar deixa-o como estava, e um
+// Confirmar que não consegue substituí-lo diz que falhou; nenhum deixa o temporário.
+TEST(ArmazemFicheiro, SoOConfirmarMudaOFicheiro) {
     BancadaFicheiro b;
+    const fs::path pasta = b.Ficheiro().parent_path();
+    const std::string antes = TextoCanonico(UmAVinte4());
+    EscreverTexto(b.Ficheiro(), antes);
     Armazem& a = b.ArmazemTestado();
-    a.Abrir(Armazem::Acesso::Escrita);
-    fs::create_directories(b.Ficheiro() / "ocupado"); // rename() não substitui uma pasta
-    for (std::size_t i = 0; i < 23; ++i) EXPECT_TRUE(a.EscreverDword(NomesValores[i], 1)) << NomesValores[i];
-    EXPECT_FALSE(a.EscreverDword(NomesValores[23], 1));
+    const auto escreverOs24 = [&] {
+        ASSERT_TRUE(a.Abrir(Armazem::Acesso::Escrita));
+        for (std::string_view nome : NomesValores) EXPECT_TRUE(a.EscreverDword(nome, 7)) << nome;
+    };
+
+    escreverOs24();
     a.Fechar();
-    EXPECT_TRUE(fs::is_directory(b.Ficheiro()));
-    EXPECT_FALSE(fs::exists(b.Ficheiro().string() + ".tmp"));
+    EXPECT_EQ(LerTexto(b.Ficheiro()), antes);
+    EXPECT_EQ(Temporarios(pasta), 0);
+
+    escreverOs24();
+    fs::remove(b.Ficheiro());
+    fs::create_directories(b.Ficheiro() / "ocupado"); // rename() não substitui uma pasta
+    EXPECT_FALSE(a.Confirmar());
+    a.Fechar();
+    EXPECT_TRUE(fs::is_directory(b.Ficheiro() / "ocupado"));
+    EXPECT_EQ(Temporarios(pasta), 0);
+
+    fs::remove_all(b.Ficheiro());
+    escreverOs24();
+    EXPECT_TRUE(a.Confirmar());
+    a.Fechar();
+    std::array<std::uint32_t, 24> setes{};
+    setes.fill(7);
+    EXPECT_EQ(LerTexto(b.Ficheiro()), TextoCanonico(setes));
 }
 
 // O temporário de uma gravação interrompida não atrapalha a seguinte nem fica para trás.
@@ -370,6 +391,38 @@ Vinte4 ComSerie(Vinte4 v, std::int32_t p, std::int32_t categoria) {
 void ExpectGuardado(Bancada& b, const Vinte4& v) {
     for (std::size_t i = 0; i < 24; ++i)
         EXPECT_EQ(b.LerGuardado(NomesValores[i]), static_cast<std::uint32_t>(v[i])) << NomesValores[i];
+}
+
+// Uma gravação que falha no fim nomeia o último valor e não perde a série: nada dela chegou ao
+// ficheiro, por isso a gravação seguinte soma-a outra vez, junto com a nova.
+TEST(ArmazemFicheiro, FalhaAoConfirmarNomeiaOUltimoValorENaoPerdeASerie) {
+    BancadaFicheiro b;
+    const fs::path pasta = b.Ficheiro().parent_path();
+    const fs::path aParte = pasta / "guardado-a-parte";
+    EscreverTexto(b.Ficheiro(), TextoCanonico(UmAVinte4()));
+    Espiao espiao(b);
+    Estatisticas e;
+    std::int32_t cat = 0;
+    Arrancar(espiao, e, cat);
+
+    // Entre o último valor e a gravação, uma pasta toma o lugar do ficheiro, que volta depois.
+    espiao.antesDeConfirmar = [&] {
+        fs::rename(b.Ficheiro(), aParte);
+        fs::create_directories(b.Ficheiro() / "ocupado");
+    };
+    std::int32_t Certas = 0;
+    EXPECT_EQ(Mensagem([&] { GerirPontos(espiao, e, 13, 2, 13, Certas, 2); }),
+              "Failed to set data for 'Cat9RespostasCertas'");
+    EXPECT_EQ(Temporarios(pasta), 0);
+    espiao.antesDeConfirmar = nullptr;
+    fs::remove_all(b.Ficheiro());
+    fs::rename(aParte, b.Ficheiro());
+
+    GerirPontos(espiao, e, 7, 5, 7, Certas, 5);
+    Vinte4 esperado = ComSerie(ComSerie(Carregados(), 13, 2), 7, 5);
+    esperado[Indice("CategoriaSelecionada")] = 5;
+    ExpectGuardado(b, esperado);
+    EXPECT_EQ(Contadores(e, 5), esperado);
 }
 
 // As cópias de ficheiros estragados nascem como ficheiros novos: um nome já ocupado, por uma

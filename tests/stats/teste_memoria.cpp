@@ -25,7 +25,26 @@ TEST(ArmazemMemoria, EscritaRecusadaParaNesseValor) {
         EXPECT_EQ(m.LerDwordGuardado(NomesValores[i]), i < falhado ? 0u : antes[i]) << NomesValores[i];
     EXPECT_EQ(m.Escritas().size(), falhado);
     EXPECT_EQ(m.Aberturas(), 1);
+    EXPECT_EQ(m.Confirmacoes(), 0);
     EXPECT_FALSE(m.Aberta());
+}
+
+// A gravação confirma-se uma vez, depois dos 24 valores; a confirmação recusada nomeia o último,
+// e os valores, que aqui se gravam um a um como no registo, ficam escritos.
+TEST(ArmazemMemoria, ConfirmacaoDepoisDos24) {
+    for (const bool falhar : {false, true}) {
+        SCOPED_TRACE(falhar ? "recusada" : "aceite");
+        ArmazemMemoria m;
+        m.FalharConfirmacao(falhar);
+        Estatisticas e;
+        e.CatRespostasCertas[9] = 5;
+        EXPECT_EQ(Mensagem([&] { EscreverReg(m, e, 0); }),
+                  falhar ? "Failed to set data for 'Cat9RespostasCertas'" : "(sem erro)");
+        EXPECT_EQ(m.Escritas().size(), 24u);
+        EXPECT_EQ(m.LerDwordGuardado("Cat9RespostasCertas"), 5u);
+        EXPECT_EQ(m.Confirmacoes(), falhar ? 0 : 1);
+        EXPECT_FALSE(m.Aberta());
+    }
 }
 
 } // namespace

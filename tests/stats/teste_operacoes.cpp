@@ -37,7 +37,7 @@ int Contar(const std::vector<std::string>& chamadas, std::string_view inicio) {
 }
 
 // Depois de uma leitura, cada contador lê-se de novo antes de se escrever (soma-se ao
-// guardado); CategoriaSelecionada não.
+// guardado); CategoriaSelecionada não. Só depois do último valor se confirma a gravação.
 std::vector<std::string> GravacaoDos24(const Vinte4& v, bool juntar = false) {
     std::vector<std::string> c{"Abrir escrita"};
     for (std::size_t i = 0; i < 24; ++i) {
@@ -45,6 +45,7 @@ std::vector<std::string> GravacaoDos24(const Vinte4& v, bool juntar = false) {
         c.push_back("Escrever " + std::string(NomesValores[i]) + "=" +
                     std::to_string(static_cast<std::uint32_t>(v[i])));
     }
+    c.emplace_back("Confirmar");
     c.emplace_back("Fechar");
     return c;
 }
