@@ -35,10 +35,11 @@ Programa::Programa(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora-quiz"));
 
     armazem_ = CriarArmazemPlataforma();
+    registo_ = std::make_unique<RegistoEstatisticas>(estatisticas_, *armazem_);
     // A janela principal é a única com botão na barra de tarefas; as outras são suas filhas e
     // nascem quando são pedidas. O jogo lê as estatísticas aqui: os erros delas são do arranque.
     frmP_ = std::make_unique<TfrmP>();
-    jogo_ = std::make_unique<Jogo>(estado_, estatisticas_, *armazem_, *frmP_, aleatorio_);
+    jogo_ = std::make_unique<Jogo>(estado_, *registo_, *frmP_, aleatorio_);
     Protegido([this] { jogo_->FormCreate(); });
     LigarPrincipal();
 }

@@ -3,6 +3,7 @@
 // janelas nascem quando são pedidas.
 #include "estatisticas.h"
 #include "jogo.h"
+#include "registo_estatisticas.h"
 #include "uAjuda.h"
 #include "uCats.h"
 #include "uExibir.h"
@@ -61,6 +62,7 @@ private:
     Estatisticas estatisticas_;
     AleatorioRelogio aleatorio_;
     std::unique_ptr<Armazem> armazem_;
+    std::unique_ptr<RegistoEstatisticas> registo_; // o jogo chega às estatísticas só por aqui
     std::unique_ptr<TfrmP> frmP_;
     std::unique_ptr<Jogo> jogo_;
     std::unique_ptr<TfrmCats> frmCats_;

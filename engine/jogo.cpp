@@ -1,5 +1,7 @@
 #include "jogo.h"
 
+#include <exception>
+
 namespace velmora {
 namespace {
 
@@ -25,10 +27,8 @@ std::int32_t PercentagemArredondada(std::int32_t certas, std::int32_t respondida
     return static_cast<std::int32_t>(q);
 }
 
-Jogo::Jogo(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, JanelaJogo& janela,
-           Aleatorio& aleatorio)
-    : estado_(estado), estatisticas_(estatisticas), armazem_(armazem), janela_(janela),
-      serie_(aleatorio) {}
+Jogo::Jogo(EstadoJogo& estado, RegistoSeries& registo, JanelaJogo& janela, Aleatorio& aleatorio)
+    : estado_(estado), registo_(registo), janela_(janela), serie_(aleatorio) {}
 
 void Jogo::LimparSerie() {
     estado_.Respondidas = 0;
@@ -58,9 +58,8 @@ void Jogo::FormCreate() {
     // preparação ficar feito: o jogo tem de arrancar utilizável.
     std::exception_ptr falha;
     try {
-        RegExiste(armazem_);
-        LerRegisto(armazem_, estatisticas_, estado_.CategoriaSelecionada);
-    } catch (const ErroRegisto&) {
+        registo_.Carregar(estado_.CategoriaSelecionada);
+    } catch (...) {
         falha = std::current_exception();
     }
     estado_.PrimeiroJogo = true;
@@ -149,8 +148,7 @@ void Jogo::VerificarResposta(int escolha) {
         janela_.Mostrar(Controlo::lbCatSel, false);
         janela_.Mostrar(Controlo::pbotoes, true);
         janela_.Mostrar(Controlo::btParar, false);
-        GerirPontos(armazem_, estatisticas_, estado_.Pontos, estado_.CategoriaAtual, estado_.Pontos,
-                    estado_.Certas, estado_.CategoriaSelecionada);
+        registo_.RegistarSerie(estado_.Pontos, estado_.CategoriaAtual, estado_.CategoriaSelecionada);
     } else {
         MostrarPerguntaAtual();
     }

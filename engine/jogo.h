@@ -3,7 +3,7 @@
 // Tudo o que se vê passa pela interface JanelaJogo; a janela principal implementa-a com Qt
 // e os testes com um gravador.
 #include "banco.h"
-#include "estatisticas.h"
+#include "registo_series.h"
 #include "series.h"
 
 #include <cstdint>
@@ -62,8 +62,7 @@ std::int32_t PercentagemArredondada(std::int32_t certas, std::int32_t respondida
 
 class Jogo {
 public:
-    Jogo(EstadoJogo& estado, Estatisticas& estatisticas, Armazem& armazem, JanelaJogo& janela,
-         Aleatorio& aleatorio);
+    Jogo(EstadoJogo& estado, RegistoSeries& registo, JanelaJogo& janela, Aleatorio& aleatorio);
 
     void FormCreate();
     void btIniciarClick();
@@ -87,8 +86,7 @@ private:
     void LimparPaineis();   // atribuição no painel 0, os outros vazios
 
     EstadoJogo& estado_;
-    Estatisticas& estatisticas_;
-    Armazem& armazem_;
+    RegistoSeries& registo_;
     JanelaJogo& janela_;
     ConstrutorSerie serie_;
     bool aAvaliar_ = false;

@@ -154,15 +154,14 @@ void EscreverReg(Armazem& armazem, Estatisticas& est, std::int32_t CategoriaSele
 }
 
 void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p, std::int32_t CategoriaAtual,
-                 std::int32_t Pontos, std::int32_t& Certas, std::int32_t CategoriaSelecionada) {
-    Certas = p;
-    est.iTotalPontosGlobais = Somar(est.iTotalPontosGlobais, Pontos);
-    est.iTotalRespostasCertasGlobais = Somar(est.iTotalRespostasCertasGlobais, Certas);
+                 std::int32_t CategoriaSelecionada) {
+    est.iTotalPontosGlobais = Somar(est.iTotalPontosGlobais, p);
+    est.iTotalRespostasCertasGlobais = Somar(est.iTotalRespostasCertasGlobais, p);
     est.iTotalRespondidasGlobais = Somar(est.iTotalRespondidasGlobais, PerguntasPorSerie);
     if (CategoriaAtual >= 0 && CategoriaAtual <= 9) {
         const auto k = static_cast<std::size_t>(CategoriaAtual);
         est.CatTotalPerguntas[k] = Somar(est.CatTotalPerguntas[k], PerguntasPorSerie);
-        est.CatRespostasCertas[k] = Somar(est.CatRespostasCertas[k], Certas);
+        est.CatRespostasCertas[k] = Somar(est.CatRespostasCertas[k], p);
     }
     EscreverReg(armazem, est, CategoriaSelecionada);
 }

@@ -77,10 +77,10 @@ void LerRegisto(Armazem& armazem, Estatisticas& est, std::int32_t& CategoriaSele
 // agora mais o que a memória ganhou desde a última leitura ou gravação, e a memória fica
 // com esse total; CategoriaSelecionada grava-se tal qual.
 void EscreverReg(Armazem& armazem, Estatisticas& est, std::int32_t CategoriaSelecionada);
-// Acrescenta a série terminada (p pontos) e grava. Certas := p; soma Pontos e Certas;
-// 20 perguntas por série; CategoriaAtual fora de 0..9 não mexe em contadores por categoria.
-void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p,
-                 std::int32_t CategoriaAtual, std::int32_t Pontos, std::int32_t& Certas,
+// Acrescenta a série terminada e grava. p são os pontos da série, que são também as suas
+// respostas certas (um ponto por resposta certa); 20 perguntas por série; CategoriaAtual fora
+// de 0..9 não mexe em contadores por categoria.
+void GerirPontos(Armazem& armazem, Estatisticas& est, std::int32_t p, std::int32_t CategoriaAtual,
                  std::int32_t CategoriaSelecionada);
 
 } // namespace velmora

@@ -55,8 +55,7 @@ void BM_EscreverRegFicheiro(benchmark::State& estado) {
     PastaTemporaria pasta;
     auto armazem = velmora::CriarArmazemFicheiro(pasta.caminho / "Velmora" / "Velmora Quiz.reg");
     velmora::Estatisticas e;
-    std::int32_t Certas = 0;
-    for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, 13, Certas, 2);
+    for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, 2);
 }
 BENCHMARK(BM_EscreverRegFicheiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -85,9 +84,9 @@ void BM_GerirPontosMuitosValores(benchmark::State& estado) {
     std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(estado.range(0));
     auto armazem = velmora::CriarArmazemFicheiro(ficheiro);
     velmora::Estatisticas e;
-    std::int32_t cat = 0, Certas = 0;
+    std::int32_t cat = 0;
     velmora::LerRegisto(*armazem, e, cat);
-    for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, 13, Certas, cat);
+    for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, cat);
 }
 BENCHMARK(BM_GerirPontosMuitosValores)->Arg(95000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,11 +1,12 @@
 #pragma once
-// Peças comuns aos testes do motor: sorteios previsíveis e um armazém em memória.
-#include "estatisticas.h"
+// Peças comuns aos testes do motor: sorteios previsíveis e um registo de séries a fingir.
+#include "registo_series.h"
 #include "series.h"
 
 #include <deque>
-#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora::teste {
 
@@ -38,29 +39,32 @@ private:
     std::uint64_t estado_;
 };
 
-class ArmazemTeste : public Armazem {
+// Guarda as séries que recebe. Com uma mensagem de falha, Carregar lança-a depois de dar a
+// categoria guardada (como uma leitura que pára a meio), e RegistarSerie lança-a sem registar.
+class RegistoFalso : public RegistoSeries {
 public:
-    bool ChaveExiste() override { return existe; }
-    bool Abrir(Acesso) override { existe = true; return true; }
-    ResultadoLeitura LerDword(std::string_view nome, std::uint32_t& v) override {
-        auto it = valores.find(std::string(nome));
-        if (it == valores.end()) return ResultadoLeitura::EmFalta;
-        v = it->second;
-        return ResultadoLeitura::Ok;
-    }
-    bool EscreverDword(std::string_view nome, std::uint32_t v) override {
-        if (falharEscrita) return false;
-        valores[std::string(nome)] = v;
-        ++escritas;
-        return true;
-    }
-    bool Confirmar() override { return true; }
-    void Fechar() override {}
+    struct Serie {
+        std::int32_t pontos;
+        Categoria categoria;
+        std::int32_t categoriaSelecionada;
+        bool operator==(const Serie&) const = default;
+    };
 
-    bool existe = false;
-    bool falharEscrita = false;
-    int escritas = 0;
-    std::map<std::string, std::uint32_t> valores;
+    void Carregar(std::int32_t& categoriaSelecionada) override {
+        ++cargas;
+        categoriaSelecionada = categoriaGuardada;
+        if (!falhaAoCarregar.empty()) throw std::runtime_error(falhaAoCarregar);
+    }
+    void RegistarSerie(std::int32_t pontos, Categoria categoria, std::int32_t categoriaSelecionada) override {
+        if (!falhaAoRegistar.empty()) throw std::runtime_error(falhaAoRegistar);
+        series.push_back({pontos, categoria, categoriaSelecionada});
+    }
+
+    std::int32_t categoriaGuardada = 0;
+    std::string falhaAoCarregar;
+    std::string falhaAoRegistar;
+    int cargas = 0;
+    std::vector<Serie> series;
 };
 
 } // namespace velmora::teste

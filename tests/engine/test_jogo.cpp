@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,11 +73,10 @@ public:
 
 struct Cenario {
     EstadoJogo estado;
-    Estatisticas est;
-    ArmazemTeste armazem;
+    RegistoFalso registo;
     JanelaGravadora janela;
     AleatorioFixo aleatorio{11};
-    Jogo jogo{estado, est, armazem, janela, aleatorio};
+    Jogo jogo{estado, registo, janela, aleatorio};
 
     explicit Cenario(int categoriaEscolhida = 2) {
         jogo.FormCreate();
@@ -102,11 +103,12 @@ TEST(Percentagem, ArredondaMetadesParaOPar) {
     for (const auto& k : casos) EXPECT_EQ(PercentagemArredondada(k.certas, k.respondidas), k.pct) << k.certas << "/" << k.respondidas;
 }
 
-TEST(Jogo, CriacaoPreparaEstadoEPrimeiroArranqueGravaZeros) {
+TEST(Jogo, CriacaoPreparaEstadoECarregaAsEstatisticas) {
     Cenario c;
     EXPECT_TRUE(c.estado.PrimeiroJogo);
     EXPECT_EQ(c.estado.NumPerguntas, 20);
-    EXPECT_EQ(c.armazem.valores.size(), 24u);
+    EXPECT_EQ(c.registo.cargas, 1);
+    EXPECT_TRUE(c.registo.series.empty());
     EXPECT_FALSE(c.janela.visivel["pFim"]);
     EXPECT_FALSE(c.janela.visivel["btParar"]);
     EXPECT_EQ(c.janela.paineis[0], U8(TextoAtribuicao));
@@ -164,21 +166,15 @@ TEST(Jogo, SerieCompletaDoJogarAoEcraFinal) {
     EXPECT_FALSE(c.janela.visivel["lbCatSel"]);
     EXPECT_TRUE(c.janela.visivel["pbotoes"]);
     EXPECT_FALSE(c.janela.visivel["btParar"]);
-    // A série chegou às estatísticas uma só vez, e todas as 24 foram gravadas.
-    EXPECT_EQ(c.est.iTotalRespondidasGlobais, 20);
-    EXPECT_EQ(c.est.iTotalPontosGlobais, 15);
-    EXPECT_EQ(c.est.CatTotalPerguntas[2], 20);
-    EXPECT_EQ(c.est.CatRespostasCertas[2], 15);
-    EXPECT_EQ(c.armazem.escritas, 48);
-    EXPECT_EQ(c.armazem.valores["Cat2RespostasCertas"], 15u);
-    EXPECT_EQ(c.armazem.valores["CategoriaSelecionada"], 2u);
+    // A série chegou às estatísticas uma só vez: 15 pontos na categoria 2, que é a selecionada.
+    const std::vector<RegistoFalso::Serie> umaSerie{{15, 2, 2}};
+    EXPECT_EQ(c.registo.series, umaSerie);
 
     // Um clique que sobre depois da 20.ª resposta não faz nada.
     c.janela.registo.clear();
     c.jogo.pResClick(1);
     EXPECT_TRUE(c.janela.registo.empty());
-    EXPECT_EQ(c.armazem.escritas, 48);
-    EXPECT_EQ(c.est.iTotalRespondidasGlobais, 20);
+    EXPECT_EQ(c.registo.series, umaSerie);
 }
 
 TEST(Jogo, SegundoJogarNaoAbreODialogo) {
@@ -197,10 +193,8 @@ TEST(Jogo, PararNaoGravaNada) {
     Cenario c(0);
     c.jogo.btIniciarClick();
     for (int i = 0; i < 7; ++i) c.Responder(i % 2 == 0);
-    const int escritas = c.armazem.escritas;
     c.jogo.btPararClick();
-    EXPECT_EQ(c.armazem.escritas, escritas);
-    EXPECT_EQ(c.est.iTotalRespondidasGlobais, 0);
+    EXPECT_TRUE(c.registo.series.empty());
     EXPECT_TRUE(c.janela.visivel["pDisplay"]);
     EXPECT_FALSE(c.janela.visivel["lbCatSel"]);
     EXPECT_FALSE(c.janela.visivel["btParar"]);
@@ -241,36 +235,36 @@ TEST(Jogo, CliqueDuranteAAvaliacaoNaoEntraDeNovo) {
     EXPECT_EQ(c.estado.LinhaAtual, 1);
 }
 
+// A falha chega a quem criou o jogo tal como veio, mas só com a preparação toda feita.
 TEST(Jogo, FalhaAoLerEstatisticasNaoImpedeAPreparacao) {
     EstadoJogo estado;
-    Estatisticas est;
-    ArmazemTeste armazem;
-    armazem.existe = true;
-    armazem.valores = {{"iTotalPontosGlobais", 1}, {"iTotalRespostasCertasGlobais", 2},
-                       {"iTotalRespondidasGlobais", 3}, {"CategoriaSelecionada", 6}};
+    estado.Respondidas = estado.Certas = estado.Pontos = estado.LinhaAtual = 9;
+    RegistoFalso registo;
+    registo.categoriaGuardada = 6;
+    registo.falhaAoCarregar = "Failed to get data for 'Cat0TotalPerguntas'";
     JanelaGravadora janela;
     AleatorioFixo aleatorio(1);
-    Jogo jogo(estado, est, armazem, janela, aleatorio);
+    Jogo jogo(estado, registo, janela, aleatorio);
     try {
         jogo.FormCreate();
-        FAIL() << "esperava ErroRegisto";
-    } catch (const ErroRegisto& e) {
+        FAIL() << "esperava a falha da leitura";
+    } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Failed to get data for 'Cat0TotalPerguntas'");
     }
     EXPECT_TRUE(estado.PrimeiroJogo);
     EXPECT_EQ(estado.NumPerguntas, 20);
     EXPECT_EQ(estado.CategoriaAtual, 6);
-    EXPECT_EQ(est.iTotalRespondidasGlobais, 3);
-    EXPECT_EQ(armazem.escritas, 0);
+    EXPECT_EQ(estado.Respondidas + estado.Certas + estado.Pontos + estado.LinhaAtual, 0);
+    EXPECT_TRUE(registo.series.empty());
 }
 
 TEST(Jogo, FalhaAGravarDeixaOPainelVerdeEChegaAoRelatorio) {
     Cenario c(3);
     c.jogo.btIniciarClick();
     for (int i = 0; i < 19; ++i) c.Responder(true);
-    c.armazem.falharEscrita = true;
+    c.registo.falhaAoRegistar = "Failed to set data for 'iTotalPontosGlobais'";
     c.janela.registo.clear();
-    EXPECT_THROW(c.Responder(true), ErroRegisto);
+    EXPECT_THROW(c.Responder(true), std::runtime_error);
     EXPECT_TRUE(c.janela.visivel["pFim"]);
     EXPECT_EQ(c.janela.registo.back().substr(c.janela.registo.back().size() - 6), "C0DCC0");
 }

@@ -63,7 +63,7 @@ inline void Atribuir(Estatisticas& e, std::int32_t& cat, const Vinte4& v) {
     for (std::size_t i = 0; i < 24; ++i) *c[i] = v[i];
 }
 
-// O que uma série terminada soma aos 24 valores (a série de GerirPontos, com Pontos = p).
+// O que uma série terminada com p pontos soma aos 24 valores (a série de GerirPontos).
 inline void SomarSerie(Vinte4& v, std::int32_t p, std::int32_t categoria) {
     const auto somar = [&v](std::size_t i, std::int32_t mais) {
         v[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(v[i]) + static_cast<std::uint32_t>(mais));

@@ -410,15 +410,14 @@ TEST(ArmazemFicheiro, FalhaAoConfirmarNomeiaOUltimoValorENaoPerdeASerie) {
         fs::rename(b.Ficheiro(), aParte);
         fs::create_directories(b.Ficheiro() / "ocupado");
     };
-    std::int32_t Certas = 0;
-    EXPECT_EQ(Mensagem([&] { GerirPontos(espiao, e, 13, 2, 13, Certas, 2); }),
+    EXPECT_EQ(Mensagem([&] { GerirPontos(espiao, e, 13, 2, 2); }),
               "Failed to set data for 'Cat9RespostasCertas'");
     EXPECT_EQ(Temporarios(pasta), 0);
     espiao.antesDeConfirmar = nullptr;
     fs::remove_all(b.Ficheiro());
     fs::rename(aParte, b.Ficheiro());
 
-    GerirPontos(espiao, e, 7, 5, 7, Certas, 5);
+    GerirPontos(espiao, e, 7, 5, 5);
     Vinte4 esperado = ComSerie(ComSerie(Carregados(), 13, 2), 7, 5);
     esperado[Indice("CategoriaSelecionada")] = 5;
     ExpectGuardado(b, esperado);
@@ -474,8 +473,7 @@ TEST(ArmazemFicheiro, ChaveComMuitosValoresAlheiosLeSeEGravaSeInteira) {
     std::int32_t cat = 0;
     EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
     EXPECT_EQ(Contadores(e, cat), Carregados());
-    std::int32_t Certas = 0;
-    GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, cat);
+    GerirPontos(b.ArmazemTestado(), e, 13, 2, cat);
 
     const std::string depois = LerTexto(b.Ficheiro());
     EXPECT_EQ(depois.substr(depois.size() - 40), texto.substr(texto.size() - 40));
@@ -526,8 +524,7 @@ TEST(ArmazemFicheiro, GravacaoDepoisDeLeituraFalhadaGuardaOFicheiroAntes) {
         EXPECT_NE(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
         EXPECT_TRUE(Copias(b.Ficheiro()).empty()) << "ler não guarda nada";
 
-        std::int32_t Certas = 0;
-        for (int serie = 0; serie < 2; ++serie) GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, 2);
+        for (int serie = 0; serie < 2; ++serie) GerirPontos(b.ArmazemTestado(), e, 13, 2, 2);
         const auto copias = Copias(b.Ficheiro());
         ASSERT_EQ(copias.size(), 1u) << "uma cópia, só antes da primeira gravação";
         EXPECT_EQ(LerTexto(copias[0]), antes);
@@ -576,11 +573,10 @@ TEST(ArmazemFicheiro, SemPoderGuardarACopiaNadaSeSubstitui) {
             auto armazem = CriarArmazemFicheiro(b.Ficheiro());
             Estatisticas e;
             std::int32_t cat = 0;
-            std::int32_t Certas = 0;
             const std::string msg = Mensagem([&] {
                 if (!caso.jogarSerie) return Arrancar(*armazem, e, cat);
                 Mensagem([&] { Arrancar(*armazem, e, cat); });
-                GerirPontos(*armazem, e, 13, 2, 13, Certas, cat);
+                GerirPontos(*armazem, e, 13, 2, cat);
             });
             ::_exit(msg == "Failed to set data for 'iTotalPontosGlobais'" ? 0 : 1);
         }
@@ -624,8 +620,7 @@ TEST(ArmazemFicheiro, FicheiroLigadoGravaNoAlvoEMantemALigacao) {
         EXPECT_EQ(Mensagem([&] { Arrancar(b.ArmazemTestado(), e, cat); }), "(sem erro)");
         const Vinte4 lidos = tipo == Ligacao::SemAlvo ? Vinte4{} : Carregados();
         EXPECT_EQ(Contadores(e, cat), lidos);
-        std::int32_t Certas = 0;
-        GerirPontos(b.ArmazemTestado(), e, 13, 2, 13, Certas, cat);
+        GerirPontos(b.ArmazemTestado(), e, 13, 2, cat);
 
         ASSERT_TRUE(fs::is_symlink(b.Ficheiro()));
         EXPECT_EQ(fs::read_symlink(b.Ficheiro()), apontado);

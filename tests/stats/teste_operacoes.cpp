@@ -167,8 +167,7 @@ TEST_P(Operacoes, LerSemChaveCriaChaveVaziaEFalhaNoPrimeiroValor) {
 }
 
 struct CasoSerie {
-    std::int32_t p;
-    std::int32_t Pontos; // no jogo é sempre igual a p; aqui separa o que cada um soma
+    std::int32_t p; // pontos da série, que são também as suas respostas certas
     std::int32_t categoria;
     std::vector<std::pair<std::size_t, std::int32_t>> acrescimos; // índice na ordem dos valores, quanto
 };
@@ -176,20 +175,17 @@ struct CasoSerie {
 TEST_P(Operacoes, SerieTerminadaSomaAosContadoresCertosEGravaOs24) {
     const CasoSerie casos[] = {
         // 13 certas na categoria 2: pontos, certas, respondidas, Cat2TotalPerguntas, Cat2RespostasCertas.
-        {13, 13, 2, {{0, 13}, {1, 13}, {2, 20}, {8, 20}, {9, 13}}},
+        {13, 2, {{0, 13}, {1, 13}, {2, 20}, {8, 20}, {9, 13}}},
         // nenhuma certa ainda conta 20 perguntas
-        {0, 0, 5, {{2, 20}, {14, 20}}},
-        {20, 20, 9, {{0, 20}, {1, 20}, {2, 20}, {22, 20}, {23, 20}}},
-        {20, 20, 0, {{0, 20}, {1, 20}, {2, 20}, {4, 20}, {5, 20}}},
+        {0, 5, {{2, 20}, {14, 20}}},
+        {20, 9, {{0, 20}, {1, 20}, {2, 20}, {22, 20}, {23, 20}}},
+        {20, 0, {{0, 20}, {1, 20}, {2, 20}, {4, 20}, {5, 20}}},
         // categoria fora de 0..9: só os totais gerais
-        {7, 7, -1, {{0, 7}, {1, 7}, {2, 20}}},
-        {7, 7, 10, {{0, 7}, {1, 7}, {2, 20}}},
-        // Pontos vai para os pontos; p (as Certas) para as respostas certas
-        {13, 11, 2, {{0, 11}, {1, 13}, {2, 20}, {8, 20}, {9, 13}}},
+        {7, -1, {{0, 7}, {1, 7}, {2, 20}}},
+        {7, 10, {{0, 7}, {1, 7}, {2, 20}}},
     };
     for (const CasoSerie& caso : casos) {
-        SCOPED_TRACE(::testing::Message() << "p=" << caso.p << " Pontos=" << caso.Pontos
-                                          << " categoria=" << caso.categoria);
+        SCOPED_TRACE(::testing::Message() << "p=" << caso.p << " categoria=" << caso.categoria);
         auto bc = CriarBancada(GetParam());
         Espiao esp(*bc);
         bc->PorTodos(Guardados);
@@ -198,10 +194,8 @@ TEST_P(Operacoes, SerieTerminadaSomaAosContadoresCertosEGravaOs24) {
         LerRegisto(esp, e, cat);
         esp.chamadas.clear();
 
-        std::int32_t Certas = -99;
-        GerirPontos(esp, e, caso.p, caso.categoria, caso.Pontos, Certas, cat);
+        GerirPontos(esp, e, caso.p, caso.categoria, cat);
 
-        EXPECT_EQ(Certas, caso.p);
         Vinte4 esperado = ComoInt32(Guardados);
         for (auto [i, mais] : caso.acrescimos)
             esperado[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(esperado[i]) +
@@ -219,8 +213,7 @@ TEST_P(Operacoes, ContadoresDaoAVoltaEmComplementoParaDois) {
     e.iTotalRespondidasGlobais = INT_MAX;
     e.CatTotalPerguntas[4] = INT_MAX - 9;
     e.CatRespostasCertas[4] = INT_MAX;
-    std::int32_t Certas = 0;
-    GerirPontos(espiao, e, 5, 4, 5, Certas, 4);
+    GerirPontos(espiao, e, 5, 4, 4);
 
     EXPECT_EQ(e.iTotalRespondidasGlobais, INT_MIN + 19);
     EXPECT_EQ(e.CatTotalPerguntas[4], INT_MIN + 10);
@@ -242,8 +235,7 @@ TEST_P(Operacoes, GravacaoImpossivelAvisaEDeixaOGuardado) {
     LerRegisto(espiao, e, cat);
     b->TornarIninscrevivel();
 
-    std::int32_t Certas = 0;
-    EXPECT_EQ(Mensagem([&] { GerirPontos(espiao, e, 13, 2, 13, Certas, cat); }),
+    EXPECT_EQ(Mensagem([&] { GerirPontos(espiao, e, 13, 2, cat); }),
               "Failed to set data for 'iTotalPontosGlobais'");
     EXPECT_EQ(e.iTotalRespondidasGlobais, INT_MIN + 19);
     EXPECT_EQ(e.CatRespostasCertas[2], -7);
@@ -288,8 +280,7 @@ TEST_P(Operacoes, SerieDepoisDeLeituraFalhadaNaoApagaOsGuardados) {
     EXPECT_EQ(Mensagem([&] { Arrancar(e, cat); }), "Failed to get data for 'Cat0TotalPerguntas'");
     EXPECT_EQ(e.CatRespostasCertas[9], 0);
 
-    std::int32_t Certas = 0;
-    GerirPontos(espiao, e, 13, 7, 13, Certas, cat);
+    GerirPontos(espiao, e, 13, 7, cat);
     Vinte4 esperado = ComoInt32(Guardados);
     esperado[4] = 0; // o que faltava passa a existir, só com o que esta cópia lhe somou
     SomarSerie(esperado, 13, 7);
@@ -318,8 +309,7 @@ TEST_P(Operacoes, DuasCopiasAVezContamTodasAsSeries) {
     for (const auto& s : series) {
         SCOPED_TRACE(::testing::Message() << "cópia " << s.copia << ", " << s.p << " na categoria " << s.categoria);
         cat[s.copia] = s.categoria;
-        std::int32_t Certas = 0;
-        GerirPontos(*armazens[s.copia], e[s.copia], s.p, s.categoria, s.p, Certas, cat[s.copia]);
+        GerirPontos(*armazens[s.copia], e[s.copia], s.p, s.categoria, cat[s.copia]);
         SomarSerie(esperado, s.p, s.categoria);
         esperado[3] = s.categoria; // a categoria é a de quem gravou por último, não se soma
         ExpectGuardado(esperado);
@@ -344,8 +334,7 @@ TEST_P(Operacoes, DuasCopiasEmSimultaneoContamTodasAsSeries) {
                 RegExiste(*a);
                 LerRegisto(*a, e, cat);
                 for (int i = 0; i < Series; ++i) {
-                    std::int32_t Certas = 0;
-                    GerirPontos(*a, e, c + 1, 4 * c, c + 1, Certas, 4 * c);
+                    GerirPontos(*a, e, c + 1, 4 * c, 4 * c);
                 }
             } catch (const ErroRegisto& erro) {
                 falhas[c] = erro.what();

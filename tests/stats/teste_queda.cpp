@@ -201,8 +201,7 @@ TEST(Queda, DuasCopiasAJogarAoMesmoTempoContamTodasAsSeries) {
             RegExiste(*armazem);
             LerRegisto(*armazem, e, cat);
             for (int i = 0; i < Series; ++i) {
-                std::int32_t Certas = 0;
-                GerirPontos(*armazem, e, c + 1, 3 * c, c + 1, Certas, 3 * c);
+                GerirPontos(*armazem, e, c + 1, 3 * c, 3 * c);
             }
         } catch (...) {
             ::_exit(3);

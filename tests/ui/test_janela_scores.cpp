@@ -218,8 +218,7 @@ TEST(JanelaPontuacao, SerieTerminadaMudaSoOsSeusNumeros) {
 TEST(JanelaPontuacao, SerieGravadaPorGerirPontosApareceNaAberturaSeguinte) {
     Janelas j;
     const Vista antes = Abrir(j);
-    std::int32_t certas = 0;
-    GerirPontos(j.armazem, j.estatisticas, 13, 2, 13, certas, 2);
+    GerirPontos(j.armazem, j.estatisticas, 13, 2, 2);
     Vista esperada = antes;
     esperada.tp = "20";
     esperada.trc = "13";
