@@ -1,9 +1,9 @@
-#include "arranque.h"
+#include "app/arranque.h"
 
-#include "estilo.h"
-#include "fontes.h"
-#include "relatorio.h"
-#include "traducao.h"
+#include "app/estilo.h"
+#include "app/fontes.h"
+#include "ui/relatorio.h"
+#include "app/traducao.h"
 
 #include <QFont>
 
@@ -44,39 +44,24 @@ Programa::Programa(QApplication& app) {
     LigarPrincipal();
 }
 
-// Cada secundária nasce já com a folha de estilo inteira.
-TfrmCats& Programa::Cats() {
-    if (!frmCats_) {
+// Cada secundária nasce já com a folha de estilo inteira, na primeira vez que é pedida.
+template <class Janela, class... Argumentos>
+Janela& Programa::Secundaria(std::unique_ptr<Janela>& janela, Argumentos&&... argumentos) {
+    if (!janela) {
         CompletarEstilo(*qApp);
-        frmCats_ = std::make_unique<TfrmCats>(*jogo_, frmP_.get());
+        janela = std::make_unique<Janela>(std::forward<Argumentos>(argumentos)..., frmP_.get());
     }
-    return *frmCats_;
+    return *janela;
 }
 
-TfrmExibir& Programa::Exibir() {
-    if (!frmExibir_) {
-        CompletarEstilo(*qApp);
-        frmExibir_ = std::make_unique<TfrmExibir>(frmP_.get());
-    }
-    return *frmExibir_;
-}
-
+TfrmCats& Programa::Cats() { return Secundaria(frmCats_, *jogo_); }
+TfrmExibir& Programa::Exibir() { return Secundaria(frmExibir_); }
 // A pontuação lê os nomes das categorias na lista do diálogo: ele nasce primeiro.
 TfrmScores& Programa::Scores() {
-    if (!frmScores_) {
-        TfrmCats& cats = Cats();
-        frmScores_ = std::make_unique<TfrmScores>(estatisticas_, cats, frmP_.get());
-    }
-    return *frmScores_;
+    TfrmCats& cats = Cats();
+    return Secundaria(frmScores_, estatisticas_, cats);
 }
-
-TfrmAjuda& Programa::Ajuda() {
-    if (!frmAjuda_) {
-        CompletarEstilo(*qApp);
-        frmAjuda_ = std::make_unique<TfrmAjuda>(frmP_.get());
-    }
-    return *frmAjuda_;
-}
+TfrmAjuda& Programa::Ajuda() { return Secundaria(frmAjuda_); }
 
 void Programa::CriarSecundarias() {
     Cats();

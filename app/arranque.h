@@ -1,14 +1,14 @@
 #pragma once
 // Sequência de arranque: aplicação, estilo "Sky", título e a janela principal; as outras quatro
 // janelas nascem quando são pedidas.
-#include "estatisticas.h"
-#include "jogo.h"
-#include "registo_estatisticas.h"
-#include "uAjuda.h"
-#include "uCats.h"
-#include "uExibir.h"
-#include "uQuiz.h"
-#include "uScores.h"
+#include "stats/estatisticas.h"
+#include "engine/jogo.h"
+#include "app/registo_estatisticas.h"
+#include "ui/uAjuda.h"
+#include "ui/uCats.h"
+#include "ui/uExibir.h"
+#include "ui/uQuiz.h"
+#include "ui/uScores.h"
 
 #include <QApplication>
 
@@ -57,6 +57,8 @@ public:
 
 private:
     void LigarPrincipal();
+    template <class Janela, class... Argumentos>
+    Janela& Secundaria(std::unique_ptr<Janela>& janela, Argumentos&&... argumentos);
 
     EstadoJogo estado_;
     Estatisticas estatisticas_;

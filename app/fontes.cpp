@@ -1,9 +1,9 @@
-#include "fontes.h"
+#include "app/fontes.h"
 
 #include <QtGlobal>
 
 #ifndef Q_OS_WIN
-#include "fontes_embutidas.h"
+#include "export/fontes_embutidas.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "registo_estatisticas.h"
+#include "app/registo_estatisticas.h"
 
 namespace velmora {
 

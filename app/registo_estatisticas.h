@@ -1,7 +1,7 @@
 #pragma once
 // O registo de séries do jogo sobre as estatísticas: as operações de stats/ num armazém.
-#include "estatisticas.h"
-#include "registo_series.h"
+#include "stats/estatisticas.h"
+#include "engine/registo_series.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "traducao.h"
+#include "app/traducao.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

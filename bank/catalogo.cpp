@@ -1,7 +1,7 @@
-#include "banco.h"
+#include "bank/banco.h"
 
-#include "catalogo_def.h"
-#include "dados_banco.h"
+#include "bank/catalogo_def.h"
+#include "bank/dados_banco.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "jogo.h"
+#include "engine/jogo.h"
 
 #include <exception>
 

@@ -2,9 +2,9 @@
 // Fluxo do jogo: do "Jogar" ao ecrã final, sem depender de nenhuma biblioteca de janelas.
 // Tudo o que se vê passa pela interface JanelaJogo; a janela principal implementa-a com Qt
 // e os testes com um gravador.
-#include "banco.h"
-#include "registo_series.h"
-#include "series.h"
+#include "bank/banco.h"
+#include "engine/registo_series.h"
+#include "engine/series.h"
 
 #include <cstdint>
 #include <string>

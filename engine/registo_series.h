@@ -2,7 +2,7 @@
 // O que o jogo pede às estatísticas, e só isso: carregá-las quando a janela principal nasce e
 // registar cada série terminada. A aplicação liga-o ao armazém das estatísticas; os testes do
 // jogo usam um falso. Assim o jogo não conhece contadores, armazéns nem as suas falhas.
-#include "banco.h"
+#include "bank/banco.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "series.h"
+#include "engine/series.h"
 
 #include <chrono>
 

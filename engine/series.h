@@ -1,6 +1,6 @@
 #pragma once
 // Construtor de séries: baralha a categoria para SG1 e monta as 20 perguntas em SG2.
-#include "banco.h"
+#include "bank/banco.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Escrita do CSV: o texto das células tal como a grelha o mostra, sem outras mudanças.
-#include "exportar.h"
-#include "texto.h"
+#include "export/exportar.h"
+#include "export/texto.h"
 
 namespace velmora {
 

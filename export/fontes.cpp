@@ -1,4 +1,4 @@
-#include "fontes.h"
+#include "export/fontes.h"
 
 #include <cmath>
 #include <stdexcept>

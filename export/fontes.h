@@ -1,7 +1,7 @@
 #pragma once
 // Fontes do PDF: as embutidas no executável (fontes_embutidas.h), medidas do FreeType, subconjuntos
 // do HarfBuzz.
-#include "fontes_embutidas.h"
+#include "export/fontes_embutidas.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "fontes_embutidas.h"
+#include "export/fontes_embutidas.h"
 
 #include <QByteArray>
 #include <QResource>

@@ -1,10 +1,10 @@
 // Montagem do documento PDF 1.7: catálogo, informação, páginas e fontes embebidas em subconjunto
 // (CIDFontType2 + Identity-H), escritos pelos construtores tipados de pdf_objetos.h.
-#include "exportar.h"
-#include "fontes.h"
-#include "pdf_fontes.h"
-#include "pdf_objetos.h"
-#include "pdf_pagina.h"
+#include "export/exportar.h"
+#include "export/fontes.h"
+#include "export/pdf_fontes.h"
+#include "export/pdf_objetos.h"
+#include "export/pdf_pagina.h"
 
 #include <vector>
 

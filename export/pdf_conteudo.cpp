@@ -1,6 +1,6 @@
-#include "pdf_conteudo.h"
+#include "export/pdf_conteudo.h"
 
-#include "pdf_objetos.h"
+#include "export/pdf_objetos.h"
 
 namespace velmora::exportar_interno::pdf {
 

@@ -1,6 +1,6 @@
-#include "pdf_fontes.h"
+#include "export/pdf_fontes.h"
 
-#include "texto.h"
+#include "export/texto.h"
 
 #include <algorithm>
 #include <stdexcept>

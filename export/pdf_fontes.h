@@ -1,8 +1,8 @@
 #pragma once
 // Fontes embebidas no PDF, à parte da paginação: cada face usada sai como Type0 + CIDFontType2
 // (Identity-H) com o subconjunto TrueType, o CIDToGIDMap, as larguras e o ToUnicode.
-#include "fontes.h"
-#include "pdf_objetos.h"
+#include "export/fontes.h"
+#include "export/pdf_objetos.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "pdf_objetos.h"
+#include "export/pdf_objetos.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "pdf_pagina.h"
+#include "export/pdf_pagina.h"
 
 #include <algorithm>
 #include <cmath>

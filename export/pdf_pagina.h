@@ -2,10 +2,10 @@
 // Paginação da tabela listada em A4 ao retrato: grelha, células (recortadas quando não cabem),
 // título, rodapé e número de página. Escreve só os fluxos de conteúdo (e pede os CID às fontes);
 // os objetos do documento ficam para quem o monta.
-#include "exportar.h"
-#include "fontes.h"
-#include "pdf_conteudo.h"
-#include "pdf_fontes.h"
+#include "export/exportar.h"
+#include "export/fontes.h"
+#include "export/pdf_conteudo.h"
+#include "export/pdf_fontes.h"
 
 #include <array>
 #include <cstddef>

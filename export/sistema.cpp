@@ -1,6 +1,6 @@
 // O que as exportações pedem ao sistema: gravação atómica, pasta do Ambiente de Trabalho,
 // separador de listas e nome do ficheiro.
-#include "exportar.h"
+#include "export/exportar.h"
 
 #include "base/gravacao_atomica.h"
 

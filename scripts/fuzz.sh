@@ -10,7 +10,7 @@ saida=build-fuzz
 mkdir -p "$saida/corpus"
 
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I stats stats/ficheiro_reg.cpp stats/estatisticas.cpp tests/stats/fuzz_ficheiro_reg.cpp \
+  -I . stats/ficheiro_reg.cpp stats/estatisticas.cpp tests/stats/fuzz_ficheiro_reg.cpp \
   -o "$saida/fuzz_ficheiro_reg"
 
 # Sementes: tests/stats/corpus (ficheiros como o jogo os grava, variantes que a leitura aceita e

@@ -1,6 +1,6 @@
-#include "armazem_ficheiro.h"
+#include "stats/armazem_ficheiro.h"
 
-#include "ficheiro_reg.h"
+#include "stats/ficheiro_reg.h"
 
 #include "base/gravacao_atomica.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Armazém em ficheiro REGEDIT4, para sistemas sem o registo do Windows.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 // Armazém no registo do Windows (HKEY_CURRENT_USER), através do advapi32.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <memory>
 #include <string>

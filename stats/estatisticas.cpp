@@ -1,4 +1,4 @@
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ficheiro_reg.h"
+#include "stats/ficheiro_reg.h"
 
 #include <cstddef>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // Formato REGEDIT4 do ficheiro de estatísticas: leitura tolerante e escrita canónica.
 // Não toca no disco; o armazém em ficheiro (armazem_ficheiro.cpp) trata disso.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "acessivel.h"
+#include "ui/acessivel.h"
 
-#include "painelescolha.h"
+#include "ui/painelescolha.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

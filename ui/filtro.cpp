@@ -1,4 +1,4 @@
-#include "filtro.h"
+#include "ui/filtro.h"
 
 #include <numeric>
 #include <utility>

@@ -1,5 +1,6 @@
-#include "grelha.h"
+#include "ui/grelha.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -158,6 +159,13 @@ void GrelhaTexto::DefinirFontes(const QFont& cabecalho, const QFont& dados) {
     // O cabeçalho desenha-se na sua viewport, que com a folha de estilo não herda a fonte dele.
     horizontalHeader()->setFont(cabecalho);
     horizontalHeader()->viewport()->setFont(cabecalho);
+}
+
+void GrelhaTexto::FontesDaAplicacao() {
+    const QFont fonte = QApplication::font();
+    QFont cabecalho(fonte);
+    cabecalho.setBold(true);
+    DefinirFontes(cabecalho, fonte);
 }
 
 void GrelhaTexto::SoLeitura(bool desativada) {

@@ -71,6 +71,8 @@ public:
     void DefinirLarguras(const std::vector<int>& larguras);
     void DefinirAlturas(int alturaCabecalho, int alturaLinhas);
     void DefinirFontes(const QFont& cabecalho, const QFont& dados);
+    // A fonte de base da aplicação (Tahoma 11 px) nos dados e em negrito no cabeçalho.
+    void FontesDaAplicacao();
     // Desativada mas com texto preto: só se lê, não se seleciona nem se edita.
     void SoLeitura(bool desativada);
     // Grelhas de tamanho fixo que cabem inteiras na sua área: nunca mostram barras.

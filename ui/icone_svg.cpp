@@ -1,4 +1,4 @@
-#include "icone_svg.h"
+#include "ui/icone_svg.h"
 
 #include <QApplication>
 #include <QIconEngine>

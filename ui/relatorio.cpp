@@ -1,4 +1,4 @@
-#include "relatorio.h"
+#include "ui/relatorio.h"
 
 #include <QApplication>
 #include <QIcon>

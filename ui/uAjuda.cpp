@@ -1,9 +1,9 @@
-#include "uAjuda.h"
+#include "ui/uAjuda.h"
 
-#include "banco.h"
-#include "centrar.h"
+#include "bank/banco.h"
+#include "ui/centrar.h"
 #include "ui_uAjuda.h"
-#include "texto_qt.h"
+#include "ui/texto_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,21 +14,16 @@ namespace velmora {
 // Fechar e minimizar; maximizar não faz sentido numa janela de tamanho fixo. As bandeiras vão na
 // construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
 TfrmAjuda::TfrmAjuda(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : DialogoSecundario(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmAjuda>()) {
     ui_->setupUi(this);
     setFixedSize(593, 504);
-    // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
-    const QFont fonte = QApplication::font();
-
-    QFont cabecalho(fonte);
-    cabecalho.setBold(true);
     auto* g = ui_->G1;
     g->Dimensionar(4, 6);
     g->DefinirLarguras({200, 80, 200, 80});
     g->DefinirAlturas(24, 20);
-    g->DefinirFontes(cabecalho, fonte);
+    g->FontesDaAplicacao();
     g->DefinirMoldura(false);
     g->SemBarras();
     g->SoLeitura(true);
@@ -79,10 +74,5 @@ void TfrmAjuda::showEvent(QShowEvent* evento) {
     ui_->btFechar->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmAjuda::keyPressEvent(QKeyEvent* evento) {
-    // Esc não fecha: a janela não tem botão de cancelar.
-    if (evento->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(evento);
-}
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 // Janela de ajuda (TfrmAjuda): página fixa com as contagens do banco, as regras da série
 // e a legenda dos botões da barra de ferramentas.
+#include "ui/dialogo.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -9,7 +11,7 @@ namespace Ui { class TfrmAjuda; }
 
 namespace velmora {
 
-class TfrmAjuda : public QDialog {
+class TfrmAjuda : public DialogoSecundario {
     Q_OBJECT
 public:
     explicit TfrmAjuda(QWidget* pai = nullptr);
@@ -19,7 +21,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void FormCreate();

@@ -1,9 +1,9 @@
-#include "uCats.h"
+#include "ui/uCats.h"
 
-#include "centrar.h"
-#include "relatorio.h"
+#include "ui/centrar.h"
+#include "ui/relatorio.h"
 #include "ui_uCats.h"
-#include "texto_qt.h"
+#include "ui/texto_qt.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -13,7 +13,7 @@ namespace velmora {
 // Sem botões na barra de título: OK é a única saída. As bandeiras vão na construção: mudá-las
 // depois volta a polir todos os filhos com a folha de estilo.
 TfrmCats::TfrmCats(Jogo& jogo, QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : DialogoSecundario(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TfrmCats>()), jogo_(jogo) {
     ui_->setupUi(this);
     setFixedSize(460, 300);
@@ -66,10 +66,5 @@ void TfrmCats::showEvent(QShowEvent* evento) {
     Protegido([this] { Selecionar(Jogo::DialogoFormActivate(jogo_.Estado())); });
 }
 
-void TfrmCats::keyPressEvent(QKeyEvent* evento) {
-    // Esc não fecha: o diálogo não tem botão de cancelar.
-    if (evento->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(evento);
-}
 
 } // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 // Diálogo de categorias (TfrmCats). A sua lista é a fonte dos nomes das categorias.
-#include "jogo.h"
+#include "engine/jogo.h"
 
 #include <QButtonGroup>
+#include "ui/dialogo.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -11,7 +13,7 @@ namespace Ui { class TfrmCats; }
 
 namespace velmora {
 
-class TfrmCats : public QDialog {
+class TfrmCats : public DialogoSecundario {
     Q_OBJECT
 public:
     TfrmCats(Jogo& jogo, QWidget* pai = nullptr);
@@ -23,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;   // FormActivate
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void Selecionar(int indice);

@@ -1,11 +1,11 @@
-#include "uExibir.h"
+#include "ui/uExibir.h"
 
-#include "banco.h"
-#include "jogo.h"
-#include "relatorio.h"
+#include "bank/banco.h"
+#include "engine/jogo.h"
+#include "ui/relatorio.h"
 #include "ui_uExibir.h"
-#include "centrar.h"
-#include "texto_qt.h"
+#include "ui/centrar.h"
+#include "ui/texto_qt.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -32,7 +32,7 @@ constexpr int AlturaLetra = 13;   // Tahoma 10 pt
 
 // Bandeiras dadas na construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
 TfrmExibir::TfrmExibir(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : DialogoSecundario(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmExibir>()) {
     ui_->setupUi(this);
@@ -92,11 +92,6 @@ void TfrmExibir::showEvent(QShowEvent* evento) {
     Protegido([this] { FormActivate(); });
 }
 
-void TfrmExibir::keyPressEvent(QKeyEvent* evento) {
-    // Esc não fecha: só Sair ou a caixa de fecho.
-    if (evento->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(evento);
-}
 
 // Só a abertura conta como ativação: com a janela modal, as únicas outras janelas que a podem
 // tapar são as caixas das exportações, e essas já encontram o filtro vazio.

@@ -1,10 +1,12 @@
 #pragma once
 // Janela de listagem (TfrmExibir): a tabela inteira de uma categoria, o filtro que a estreita
 // a cada tecla e a exportação para CSV e PDF no Ambiente de Trabalho.
-#include "exportar.h"
-#include "filtro.h"
+#include "export/exportar.h"
+#include "ui/filtro.h"
 
 #include <QButtonGroup>
+#include "ui/dialogo.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,7 +17,7 @@ namespace Ui { class TfrmExibir; }
 
 namespace velmora {
 
-class TfrmExibir : public QDialog {
+class TfrmExibir : public DialogoSecundario {
     Q_OBJECT
 public:
     // FormCreate corre aqui: a grelha já lista as capitais quando o construtor acaba.
@@ -41,7 +43,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;   // FormActivate
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void FormCreate();

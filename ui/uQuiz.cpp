@@ -1,8 +1,8 @@
-#include "uQuiz.h"
+#include "ui/uQuiz.h"
 
-#include "acessivel.h"
-#include "centrar.h"
-#include "icone_svg.h"
+#include "ui/acessivel.h"
+#include "ui/centrar.h"
+#include "ui/icone_svg.h"
 #include "ui_uQuiz.h"
 
 #include <QApplication>

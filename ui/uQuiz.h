@@ -1,8 +1,8 @@
 #pragma once
 // Janela principal (TfrmP): barra de topo, ecrãs de título, pergunta e fim.
 // Executa as operações de janela que o fluxo do jogo pede.
-#include "jogo.h"
-#include "texto_qt.h"
+#include "engine/jogo.h"
+#include "ui/texto_qt.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "uScores.h"
+#include "ui/uScores.h"
 
-#include "banco.h"
-#include "centrar.h"
-#include "relatorio.h"
+#include "bank/banco.h"
+#include "ui/centrar.h"
+#include "ui/relatorio.h"
 #include "ui_uScores.h"
-#include "uCats.h"
-#include "texto_qt.h"
+#include "ui/uCats.h"
+#include "ui/texto_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,21 +15,16 @@ namespace velmora {
 // Só o menu do sistema e o botão de fechar: nem minimizar nem maximizar. As bandeiras vão
 // na construção: mudá-las depois volta a polir todos os filhos com a folha de estilo.
 TfrmScores::TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : DialogoSecundario(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmScores>()), estatisticas_(estatisticas), cats_(cats) {
     ui_->setupUi(this);
     setFixedSize(515, 409);
-    // A fonte de base (Tahoma 11 px) vem da aplicação; a grelha tem a sua para o cabeçalho.
-    const QFont fonte = QApplication::font();
-
-    QFont cabecalho(fonte);
-    cabecalho.setBold(true);
     auto* g = ui_->sGC;
     g->Dimensionar(3, 11);
     g->DefinirLarguras({160, 160, 160});
     g->DefinirAlturas(22, 22);
-    g->DefinirFontes(cabecalho, fonte);
+    g->FontesDaAplicacao();
     g->SemBarras();
     g->SoLeitura(true);
 
@@ -67,10 +62,5 @@ void TfrmScores::showEvent(QShowEvent* evento) {
     Protegido([this] { FormCreate(); });
 }
 
-void TfrmScores::keyPressEvent(QKeyEvent* evento) {
-    // Esc não fecha: a janela não tem botão de cancelar.
-    if (evento->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(evento);
-}
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // Janela de pontuação (TfrmScores): os contadores acumulados, tal como estão em memória.
 // Não guarda nada seu: volta a preencher-se sempre que se abre.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
+
+#include "ui/dialogo.h"
 
 #include <QDialog>
 
@@ -13,7 +15,7 @@ namespace velmora {
 
 class TfrmCats;
 
-class TfrmScores : public QDialog {
+class TfrmScores : public DialogoSecundario {
     Q_OBJECT
 public:
     TfrmScores(const Estatisticas& estatisticas, const TfrmCats& cats, QWidget* pai = nullptr);
@@ -23,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;   // ativação: volta a preencher
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void FormCreate();

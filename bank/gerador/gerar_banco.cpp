@@ -1,6 +1,6 @@
 // Gera o código C++ das tabelas a partir de bank/data/*.tsv e recusa dados que quebrem
 // as regras do banco, indicando ficheiro, linha e regra. Corre na compilação.
-#include "catalogo_def.h"
+#include "bank/catalogo_def.h"
 
 #include "base/utf8.h" // só cabeçalho: o gerador corre na máquina que compila e não se liga a base/
 
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream cpp;
     cpp << "// Gerado por gerar_banco a partir de bank/data. Não editar.\n"
-           "#include \"dados_banco.h\"\n\nnamespace velmora::dados {\nusing namespace std::string_view_literals;\n"
+           "#include \"bank/dados_banco.h\"\n\nnamespace velmora::dados {\nusing namespace std::string_view_literals;\n"
            "namespace {\n";
     std::ostringstream mesa;
     mesa << "} // namespace\n\nconstinit const std::array<TabelaDados, 10> Tabelas{{\n";

@@ -1,5 +1,5 @@
 // O arranque do jogo tal como o do executável, até ao fim do primeiro quadro da janela principal.
-#include "arranque.h"
+#include "app/arranque.h"
 #include "primeiro_quadro.h"
 
 #include <QApplication>

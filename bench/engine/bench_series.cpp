@@ -1,5 +1,5 @@
 // Construção de uma série: baralhar a categoria, montar as 20 perguntas.
-#include "series.h"
+#include "engine/series.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // Primeira exportação: `--primeira=nosso` ou `--primeira=qt` gera um só PDF num processo novo, depois
 // da preparação que o jogo já fez quando o jogador exporta (aplicação Qt, fontes registadas e a base
 // de fontes do Qt lida), e escreve "ms bytes". O scripts/bench.sh intercala os dois em pares.
-#include "banco.h"
-#include "exportar.h"
-#include "fontes_embutidas.h"
-#include "jogo.h"
+#include "bank/banco.h"
+#include "export/exportar.h"
+#include "export/fontes_embutidas.h"
+#include "engine/jogo.h"
 
 #include <benchmark/benchmark.h>
 

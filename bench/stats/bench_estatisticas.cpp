@@ -1,7 +1,7 @@
 // Quanto custa gravar e ler as estatísticas. A gravação acontece no fim de cada série,
 // dentro do clique da última resposta, por isso o seu tempo vê-se no jogo.
-#include "estatisticas.h"
-#include "ficheiro_reg.h"
+#include "stats/estatisticas.h"
+#include "stats/ficheiro_reg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ std::string TextoComAlheios(std::int64_t n) {
 } // namespace
 
 #ifndef _WIN32
-#include "armazem_ficheiro.h"
+#include "stats/armazem_ficheiro.h"
 
 #include <cstdlib>
 #include <filesystem>

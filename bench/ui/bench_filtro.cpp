@@ -1,8 +1,8 @@
 // Uma tecla na caixa de filtro sobre a maior tabela (Nobel, 953 linhas), do texto novo às
 // linhas decididas. Sem a atualização da grelha.
-#include "filtro.h"
+#include "ui/filtro.h"
 
-#include <banco.h>
+#include "bank/banco.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>

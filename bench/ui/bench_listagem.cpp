@@ -2,9 +2,9 @@
 // tecla entra pela porta do sistema de janelas (como o do teclado), e o tempo só para quando tudo
 // o que ela fez pintar de novo está pintado (caixa, grelha, barra de deslocamento) e não há mais
 // nenhum evento pendente. O programa é o verdadeiro: arranque, estilo e a janela filha da principal.
-#include "arranque.h"
-#include "grelha.h"
-#include "uExibir.h"
+#include "app/arranque.h"
+#include "ui/grelha.h"
+#include "ui/uExibir.h"
 
 #include <QApplication>
 #include <QLineEdit>

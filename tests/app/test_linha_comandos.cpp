@@ -1,6 +1,6 @@
 // A QApplication é criada como no executável, com opções do Qt na linha de comandos: nenhuma pega.
-#include "arranque.h"
-#include "relatorio.h"
+#include "app/arranque.h"
+#include "ui/relatorio.h"
 
 #include <QApplication>
 #include <QScreen>

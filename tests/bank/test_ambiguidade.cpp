@@ -2,7 +2,7 @@
 // Olímpicos as escolhas erradas saem da lista da categoria, por isso cada linha é confrontada com
 // os factos guardados em dados/ (a fonte vem no cabeçalho de cada ficheiro): da lista, só a
 // resposta da linha pode ser verdadeira para aquela pessoa.
-#include "banco.h"
+#include "bank/banco.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Regras do banco que o gerador não verifica: ordem das tabelas, distribuições,
 // linhas citadas e o catálogo das janelas.
-#include "banco.h"
+#include "bank/banco.h"
 
 #include <QChar>
 #include <QString>

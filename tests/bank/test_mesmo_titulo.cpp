@@ -1,7 +1,7 @@
 // Nos livros, filmes e álbuns as escolhas erradas de uma pergunta são as respostas das outras linhas.
 // Se uma dessas respostas também assina uma obra com o título da chave, a pergunta tem duas escolhas
 // certas. dados/obras_mesmo_titulo.tsv guarda as obras conhecidas; aqui confrontam-se com o banco.
-#include "banco.h"
+#include "bank/banco.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Peças comuns aos testes do motor: sorteios previsíveis e um registo de séries a fingir.
-#include "registo_series.h"
-#include "series.h"
+#include "engine/registo_series.h"
+#include "engine/series.h"
 
 #include <deque>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // Fluxo do jogo contra uma janela que grava as operações, com pausa de zero.
 #include "auxiliares.h"
-#include "jogo.h"
+#include "engine/jogo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Contrato do construtor de séries, com sorteios previsíveis.
 #include "auxiliares.h"
-#include "series.h"
+#include "engine/series.h"
 
 #include <gtest/gtest.h>
 

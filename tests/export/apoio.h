@@ -1,6 +1,6 @@
 #pragma once
 // Apoio comum aos testes das exportações: tabelas sintéticas, pastas temporárias, ferramentas externas.
-#include "exportar.h"
+#include "export/exportar.h"
 
 #include <deque>
 #include <filesystem>

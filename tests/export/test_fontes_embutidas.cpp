@@ -1,7 +1,7 @@
 // As fontes embutidas no executável: cada nome dá a face certa, lida no próprio executável, e o PDF
 // recorre ao DejaVu Sans do mesmo peso para o que falta à fonte principal.
-#include "fontes.h"
-#include "fontes_embutidas.h"
+#include "export/fontes.h"
+#include "export/fontes_embutidas.h"
 
 #include <QResource>
 #include <QString>

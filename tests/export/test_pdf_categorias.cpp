@@ -2,9 +2,9 @@
 // carácter é o da fonte de origem (a embutida no executável com o mesmo nome PostScript), e o
 // texto que se extrai é o das células.
 #include "apoio.h"
-#include "banco.h"
-#include "fontes_embutidas.h"
-#include "jogo.h"
+#include "bank/banco.h"
+#include "export/fontes_embutidas.h"
+#include "engine/jogo.h"
 #include "leitor_pdf.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Construtores do PDF, byte a byte: valores, matrizes, dicionários, o escritor do ficheiro,
 // o fluxo de conteúdo e as peças das fontes embebidas.
 #include "leitor_pdf.h"
-#include "pdf_conteudo.h"
-#include "pdf_fontes.h"
-#include "pdf_objetos.h"
-#include "pdf_pagina.h"
+#include "export/pdf_conteudo.h"
+#include "export/pdf_fontes.h"
+#include "export/pdf_objetos.h"
+#include "export/pdf_pagina.h"
 
 #include <gtest/gtest.h>
 

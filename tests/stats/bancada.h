@@ -2,7 +2,7 @@
 // Bancada de ensaio: o mesmo conjunto de testes corre sobre cada armazém
 // (memória; ficheiro fora do Windows; registo no Windows). A bancada mexe no
 // armazém por fora, pelos meios próprios dele, para preparar e verificar.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <array>
 #include <cstdint>

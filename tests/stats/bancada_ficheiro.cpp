@@ -1,6 +1,6 @@
 #include "bancada_ficheiro.h"
 
-#include "armazem_ficheiro.h"
+#include "stats/armazem_ficheiro.h"
 
 #include <cstdio>
 #include <cstdlib>

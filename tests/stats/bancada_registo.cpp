@@ -1,4 +1,4 @@
-#include "armazem_registo.h"
+#include "stats/armazem_registo.h"
 #include "bancada.h"
 
 #define WIN32_LEAN_AND_MEAN

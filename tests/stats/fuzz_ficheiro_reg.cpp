@@ -1,7 +1,7 @@
 // Alvo de libFuzzer para a leitura do ficheiro de estatísticas (scripts/fuzz.sh).
 // Nada pode rebentar, e o que se grava a partir do que se leu tem de se ler igual:
 // é isso que garante que uma gravação nunca estraga valores que não percebeu.
-#include "ficheiro_reg.h"
+#include "stats/ficheiro_reg.h"
 
 #include <cstddef>
 #include <cstdint>

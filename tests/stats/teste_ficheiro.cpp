@@ -1,8 +1,8 @@
 // O armazém em ficheiro visto por fora: onde fica, com que permissões, o texto exato
 // que grava, e o que faz com ficheiros estragados ou mexidos à mão.
-#include "armazem_ficheiro.h"
+#include "stats/armazem_ficheiro.h"
 #include "bancada_ficheiro.h"
-#include "ficheiro_reg.h"
+#include "stats/ficheiro_reg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Gravações interrompidas a frio e gravações em simultâneo: o ficheiro tem sempre um
 // estado inteiro, nunca um meio-termo.
-#include "armazem_ficheiro.h"
+#include "stats/armazem_ficheiro.h"
 #include "bancada_ficheiro.h"
 
 #include <gtest/gtest.h>

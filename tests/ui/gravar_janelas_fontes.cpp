@@ -4,8 +4,8 @@
 // Qt escolheu para cada pedaço desse texto.
 //
 //   gravar_janelas_fontes PASTA
-#include "arranque.h"
-#include "relatorio.h"
+#include "app/arranque.h"
+#include "ui/relatorio.h"
 #include "ui_uExibir.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Arranca o programa como o executável (mesma sequência e mesmas janelas) para os testes.
-#include "arranque.h"
-#include "relatorio.h"
+#include "app/arranque.h"
+#include "ui/relatorio.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Filtro da listagem: a regra de comparação sobre as tabelas reais do banco e sobre tabelas
 // pequenas feitas à medida, e o filtro incremental sempre igual a um filtro feito de novo.
-#include "filtro.h"
+#include "ui/filtro.h"
 
-#include <banco.h>
+#include "bank/banco.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

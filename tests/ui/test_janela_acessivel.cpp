@@ -1,6 +1,6 @@
 // Acessibilidade e textos do Qt: o que um leitor de ecrã encontra em cada janela, a ação de premir
 // das respostas, os alertas da faixa e do fim, e os menus do Qt em português.
-#include "acessivel.h"
+#include "ui/acessivel.h"
 #include "janelas_teste.h"
 #include "ui_uExibir.h"
 #include "ui_uQuiz.h"

@@ -1,6 +1,6 @@
 // O que o arranque faz mais depressa tem de dar os mesmos píxeis: o título grande desenhado às partes
 // e os ícones do primeiro quadro rasterizados na compilação.
-#include "icone_svg.h"
+#include "ui/icone_svg.h"
 #include "janelas_teste.h"
 #include "ui_uQuiz.h"
 

@@ -1,6 +1,6 @@
 // Recursos, estilo "Sky" e fontes: o que as janelas esperam encontrar ao arrancar.
-#include "estilo.h"
-#include "fontes.h"
+#include "app/estilo.h"
+#include "app/fontes.h"
 #include "janelas_teste.h"
 #include "ui_uQuiz.h"
 

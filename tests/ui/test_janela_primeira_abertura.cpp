@@ -5,10 +5,10 @@
 // os mesmos. Cada caso corre duas vezes, uma de cada maneira, e compara o que o jogador vê. (Da
 // principal comparam-se a geometria, as fontes e as cores de cada controlo e os píxeis das barras: os
 // do título dependem do que a cache de fontes do processo guardou dos programas anteriores.)
-#include "arranque.h"
-#include "estilo.h"
+#include "app/arranque.h"
+#include "app/estilo.h"
 #include "janelas_teste.h"
-#include "relatorio.h"
+#include "ui/relatorio.h"
 #include "ui_uCats.h"
 #include "ui_uQuiz.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Armazém em memória para testes: guarda os valores com o seu tipo, conta o que se
 // escreve e pode ser mandado falhar como o registo falharia.
-#include "estatisticas.h"
+#include "stats/estatisticas.h"
 
 #include <cstddef>
 #include <cstdint>
