@@ -353,7 +353,7 @@ TEST(JanelaPrincipal, CliquesDuranteAPausaNaoRespondem) {
     auto* f = j.frmP->Formulario();
     EscolherNoDialogo(0);
     QTest::mouseClick(f->btIniciar, Qt::LeftButton);
-    j.frmP->DefinirPausa(300);
+    j.frmP->DefinirPausa(800);   // folga larga para a outra linha pôr os cliques a meio, mesmo numa máquina carregada
     for (int pergunta = 0; pergunta < 3; ++pergunta) {
         PainelEscolha* alvo = Painel(f, (pergunta + 1) % 4);
         const QPoint meio = alvo->rect().center();
