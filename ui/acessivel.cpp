@@ -9,12 +9,30 @@
 namespace velmora {
 namespace {
 
-// Um painel de escolha é, para as tecnologias de apoio, um botão: o nome é o texto da resposta
-// e premir responde como o clique do rato (passa pelo mesmo caminho, com as mesmas regras: um
-// premir que chegue durante a pausa de uma resposta perde-se como um clique).
-class EscolhaAcessivel : public QAccessibleWidget {
+// Um botão para as tecnologias de apoio, sem atalhos de teclado, cuja ação de premir volta logo: o
+// clique corre a seguir, no ciclo de eventos. Os botões da barra abrem janelas modais e uma resposta
+// tem a sua pausa de um segundo; quem espera pela resposta da ação (o leitor de ecrã) nunca fica
+// preso nelas.
+class BotaoPremidoDepois : public QAccessibleWidget {
 public:
-    explicit EscolhaAcessivel(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    BotaoPremidoDepois(QWidget* w, QAccessible::Role papel) : QAccessibleWidget(w, papel) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& acao) override {
+        if (acao == pressAction() && widget()->isVisible() && widget()->isEnabled()) PorCliqueNaFila();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    virtual void PorCliqueNaFila() = 0;
+};
+
+// Um painel de escolha: o nome é o texto da resposta, e premir responde como o clique do rato
+// (passa pelo mesmo caminho, com as mesmas regras: um premir que chegue durante a pausa de uma
+// resposta perde-se como um clique).
+class EscolhaAcessivel : public BotaoPremidoDepois {
+public:
+    explicit EscolhaAcessivel(QWidget* w) : BotaoPremidoDepois(w, QAccessible::Button) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -22,44 +40,38 @@ public:
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
             return painel()->text().isEmpty() ? widget()->accessibleDescription() : painel()->text();
         }
-        return QAccessibleWidget::text(t);
+        return BotaoPremidoDepois::text(t);
     }
-    QStringList actionNames() const override { return {pressAction()}; }
-    // Como nos botões da barra, a ação volta logo: a resposta, com a sua pausa de um segundo,
-    // corre a seguir no ciclo de eventos e o leitor de ecrã nunca fica à espera dela.
-    void doAction(const QString& acao) override {
-        if (acao == pressAction() && widget()->isVisible())
-            QMetaObject::invokeMethod(painel(), &PainelEscolha::Premir, Qt::QueuedConnection);
+
+protected:
+    void PorCliqueNaFila() override {
+        QMetaObject::invokeMethod(painel(), &PainelEscolha::Premir, Qt::QueuedConnection);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     PainelEscolha* painel() const { return static_cast<PainelEscolha*>(widget()); }
+};
+
+// Um botão da barra: só tem imagem, o nome é a dica.
+class BotaoBarraAcessivel : public BotaoPremidoDepois {
+public:
+    explicit BotaoBarraAcessivel(QWidget* w) : BotaoPremidoDepois(w, QAccessible::PushButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return widget()->toolTip();
+        return BotaoPremidoDepois::text(t);
+    }
+
+protected:
+    void PorCliqueNaFila() override {
+        QMetaObject::invokeMethod(static_cast<QToolButton*>(widget()), &QToolButton::click, Qt::QueuedConnection);
+    }
 };
 
 OuvinteAlertas& Ouvinte() {
     static OuvinteAlertas ouvinte;
     return ouvinte;
 }
-
-// Os botões da barra abrem janelas modais. A ação de premir devolve logo e o clique corre a seguir,
-// no ciclo de eventos: uma tecnologia de apoio que espera pela resposta da ação não fica presa
-// enquanto a janela aberta por ela estiver à vista.
-class BotaoBarraAcessivel : public QAccessibleWidget {
-public:
-    explicit BotaoBarraAcessivel(QWidget* w) : QAccessibleWidget(w, QAccessible::PushButton) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return widget()->toolTip();
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& acao) override {
-        if (acao == pressAction() && widget()->isVisible() && widget()->isEnabled())
-            QMetaObject::invokeMethod(static_cast<QToolButton*>(widget()), &QToolButton::click, Qt::QueuedConnection);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-};
 
 QAccessibleInterface* Fabrica(const QString& classe, QObject* objeto) {
     if (!objeto || !objeto->isWidgetType()) return nullptr;

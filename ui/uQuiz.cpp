@@ -15,6 +15,22 @@ namespace {
 // Folha de estilo que o formulário deu ao painel, guardada antes de qualquer mudança de cor.
 constexpr const char* AspetoFormulario = "aspetoFormulario";
 
+// Os sete botões da barra: a imagem (:/icones/<imagem>.svg) e o que fazem, para os leitores de ecrã.
+struct BotaoBarra {
+    QToolButton* Ui::TfrmP::*botao;
+    const char* imagem;
+    const char* descricao;
+};
+constexpr BotaoBarra BotoesBarra[] = {
+    {&Ui::TfrmP::btIniciar, "jogar", "Começa uma série de 20 perguntas"},
+    {&Ui::TfrmP::SelCat, "categorias", "Escolhe a categoria das perguntas"},
+    {&Ui::TfrmP::btExibir, "listar", "Mostra a tabela de cada categoria e exporta-a"},
+    {&Ui::TfrmP::btScores, "pontuacao", "Mostra as estatísticas acumuladas"},
+    {&Ui::TfrmP::btAjuda, "ajuda", "Mostra as categorias e explica a barra de ferramentas"},
+    {&Ui::TfrmP::btParar, "parar", "Abandona a série sem a contar"},
+    {&Ui::TfrmP::btSair, "sair", "Termina o programa"},
+};
+
 QString CorCss(Cor cor) {
     const auto v = static_cast<std::uint32_t>(cor);
     return QStringLiteral("rgb(%1,%2,%3)").arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
@@ -32,12 +48,13 @@ TfrmP::TfrmP(QWidget* pai)
     setFixedSize(710, 421);
     // Os ícones não vêm do .ui: IconeSvg só lê cada SVG quando o desenha.
     setWindowIcon(IconeSvg(QStringLiteral(":/icones/icone.svg")));
-    const std::pair<QToolButton*, const char*> icones[] = {
-        {ui_->btIniciar, "jogar"}, {ui_->SelCat, "categorias"}, {ui_->btExibir, "listar"}, {ui_->btScores, "pontuacao"},
-        {ui_->btAjuda, "ajuda"},   {ui_->btParar, "parar"},     {ui_->btSair, "sair"},
-    };
-    for (const auto& [botao, nome] : icones)
-        botao->setIcon(IconeSvg(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nome))));
+    // O jogo não tem atalhos de teclado: os botões da barra nunca ficam com o foco, por isso nem
+    // o Tab lá chega nem o Espaço ou o Enter os carregam.
+    for (const BotaoBarra& b : BotoesBarra) {
+        QToolButton* botao = ui_.get()->*b.botao;
+        botao->setIcon(IconeSvg(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(b.imagem))));
+        botao->setFocusPolicy(Qt::NoFocus);
+    }
 
     // Barra de estado: quatro painéis rebaixados de largura fixa, encostados uns aos outros.
     auto* barra = new QHBoxLayout(ui_->SB);
@@ -57,14 +74,12 @@ TfrmP::TfrmP(QWidget* pai)
     }
     barra->addStretch();
 
-    for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->setCursor(Qt::PointingHandCursor);
-    for (QLabel* p : {static_cast<QLabel*>(ui_->pRes1), static_cast<QLabel*>(ui_->pRes2), static_cast<QLabel*>(ui_->pRes3),
-                      static_cast<QLabel*>(ui_->pRes4), ui_->pRCE})
-        p->setProperty(AspetoFormulario, p->styleSheet());
-    // O jogo não tem atalhos de teclado: os botões da barra nunca ficam com o foco, por isso nem
-    // o Tab lá chega nem o Espaço ou o Enter os carregam.
-    for (auto* b : {ui_->btIniciar, ui_->SelCat, ui_->btExibir, ui_->btScores, ui_->btAjuda, ui_->btParar, ui_->btSair})
-        b->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 4; ++i) {
+        Escolha(i)->setCursor(Qt::PointingHandCursor);
+        Escolha(i)->setProperty(AspetoFormulario, Escolha(i)->styleSheet());
+        connect(Escolha(i), &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
+    }
+    ui_->pRCE->setProperty(AspetoFormulario, ui_->pRCE->styleSheet());
     ui_->pPergunta->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui_->pPergunta->setEnabled(false);
     ui_->lbCatSel->hide();
@@ -81,28 +96,19 @@ TfrmP::TfrmP(QWidget* pai)
     connect(ui_->btExibir, &QToolButton::clicked, this, &TfrmP::listarClicado);
     connect(ui_->btScores, &QToolButton::clicked, this, &TfrmP::pontuacaoClicada);
     connect(ui_->btAjuda, &QToolButton::clicked, this, &TfrmP::ajudaClicada);
-    PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
-    for (int i = 0; i < 4; ++i) connect(escolhas[i], &PainelEscolha::clicado, this, [this, i] { EscolhaClicada(i); });
     NomearParaLeitores();
 }
 
 void TfrmP::NomearParaLeitores() {
     RegistarAcessibilidade();
     // Os botões só têm imagem: o nome é a dica que o rato mostra.
-    const std::pair<QToolButton*, const char*> botoes[] = {
-        {ui_->btIniciar, "Começa uma série de 20 perguntas"},
-        {ui_->SelCat, "Escolhe a categoria das perguntas"},
-        {ui_->btExibir, "Mostra a tabela de cada categoria e exporta-a"},
-        {ui_->btScores, "Mostra as estatísticas acumuladas"},
-        {ui_->btAjuda, "Mostra as categorias e explica a barra de ferramentas"},
-        {ui_->btParar, "Abandona a série sem a contar"},
-        {ui_->btSair, "Termina o programa"},
-    };
-    for (const auto& [b, descricao] : botoes) Nomear(b, b->toolTip(), QString::fromUtf8(descricao));
+    for (const BotaoBarra& b : BotoesBarra) {
+        QToolButton* botao = ui_.get()->*b.botao;
+        Nomear(botao, botao->toolTip(), QString::fromUtf8(b.descricao));
+    }
     // Os rótulos leem-se pelo seu texto; a descrição diz o que são.
     ui_->pPergunta->setAccessibleDescription(QStringLiteral("Pergunta"));
-    PainelEscolha* escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
-    for (int i = 0; i < 4; ++i) escolhas[i]->setAccessibleDescription(QStringLiteral("Resposta %1").arg(i + 1));
+    for (int i = 0; i < 4; ++i) Escolha(i)->setAccessibleDescription(QStringLiteral("Resposta %1").arg(i + 1));
     ui_->lbCatSel->setAccessibleDescription(QStringLiteral("Enunciado da categoria"));
     ui_->pRCE->setAccessibleDescription(QStringLiteral("Resultado da resposta"));
     ui_->lbSel->setAccessibleDescription(QStringLiteral("Categoria escolhida"));
@@ -124,8 +130,13 @@ void TfrmP::EscolhaClicada(int indice) {
     // O que chegou durante a pausa está na fila: entrega-se agora, ainda a descartar, e nenhum
     // painel fica com um botão premido nessa altura.
     QApplication::processEvents();
-    for (auto* p : {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4}) p->Largar();
+    for (int i = 0; i < 4; ++i) Escolha(i)->Largar();
     emResposta_ = false;
+}
+
+PainelEscolha* TfrmP::Escolha(int indice) const {
+    PainelEscolha* const escolhas[4] = {ui_->pRes1, ui_->pRes2, ui_->pRes3, ui_->pRes4};
+    return escolhas[indice];
 }
 
 QWidget* TfrmP::Widget(Controlo c) const {

@@ -16,6 +16,8 @@ namespace velmora {
 
 // Não conhece o jogo nem as outras janelas: os botões e os painéis avisam por sinais, e quem
 // arranca o programa liga-os ao jogo e às janelas secundárias.
+class PainelEscolha;
+
 class TfrmP : public QWidget, public JanelaJogo {
     Q_OBJECT
 public:
@@ -58,6 +60,7 @@ protected:
 private:
     QWidget* Widget(Controlo controlo) const;
     void EscolhaClicada(int indice);
+    PainelEscolha* Escolha(int indice) const;   // pRes1..pRes4, 0..3
     void NomearParaLeitores();
 
     std::unique_ptr<Ui::TfrmP> ui_;

@@ -50,10 +50,12 @@ struct PastaTemporaria {
     }
 };
 
+fs::path FicheiroEm(const PastaTemporaria& pasta) { return pasta.caminho / "Velmora" / "Velmora Quiz.reg"; }
+
 // Gravação inteira: abrir, 24 valores, temporário, fsync, rename.
 void BM_EscreverRegFicheiro(benchmark::State& estado) {
     PastaTemporaria pasta;
-    auto armazem = velmora::CriarArmazemFicheiro(pasta.caminho / "Velmora" / "Velmora Quiz.reg");
+    auto armazem = velmora::CriarArmazemFicheiro(FicheiroEm(pasta));
     velmora::Estatisticas e;
     for (auto _ : estado) velmora::GerirPontos(*armazem, e, 13, 2, 2);
 }
@@ -61,28 +63,30 @@ BENCHMARK(BM_EscreverRegFicheiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arranque e fim de série com um ficheiro cheio de valores alheios: ler, somar e gravar
 // têm de crescer com o tamanho do ficheiro, não com o seu quadrado.
+// O ficheiro de estatísticas com `valores` valores alheios, e o armazém sobre ele.
+std::unique_ptr<velmora::Armazem> ArmazemComAlheios(const PastaTemporaria& pasta, std::int64_t valores) {
+    const fs::path ficheiro = FicheiroEm(pasta);
+    fs::create_directories(ficheiro.parent_path());
+    std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(valores);
+    return velmora::CriarArmazemFicheiro(ficheiro);
+}
+
 void BM_LerRegistoMuitosValores(benchmark::State& estado) {
     PastaTemporaria pasta;
-    const fs::path ficheiro = pasta.caminho / "Velmora" / "Velmora Quiz.reg";
-    fs::create_directories(ficheiro.parent_path());
-    std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(estado.range(0));
-    auto armazem = velmora::CriarArmazemFicheiro(ficheiro);
+    auto armazem = ArmazemComAlheios(pasta, estado.range(0));
     velmora::Estatisticas e;
     std::int32_t cat = 0;
     for (auto _ : estado) {
         velmora::RegExiste(*armazem);
         velmora::LerRegisto(*armazem, e, cat);
     }
-    estado.SetLabel(std::to_string(fs::file_size(ficheiro)) + " bytes");
+    estado.SetLabel(std::to_string(fs::file_size(FicheiroEm(pasta))) + " bytes");
 }
 BENCHMARK(BM_LerRegistoMuitosValores)->Arg(95000)->Unit(benchmark::kMillisecond);
 
 void BM_GerirPontosMuitosValores(benchmark::State& estado) {
     PastaTemporaria pasta;
-    const fs::path ficheiro = pasta.caminho / "Velmora" / "Velmora Quiz.reg";
-    fs::create_directories(ficheiro.parent_path());
-    std::ofstream(ficheiro, std::ios::binary) << TextoComAlheios(estado.range(0));
-    auto armazem = velmora::CriarArmazemFicheiro(ficheiro);
+    auto armazem = ArmazemComAlheios(pasta, estado.range(0));
     velmora::Estatisticas e;
     std::int32_t cat = 0;
     velmora::LerRegisto(*armazem, e, cat);
@@ -92,7 +96,7 @@ BENCHMARK(BM_GerirPontosMuitosValores)->Arg(95000)->Unit(benchmark::kMillisecond
 
 void BM_LerRegistoFicheiro(benchmark::State& estado) {
     PastaTemporaria pasta;
-    auto armazem = velmora::CriarArmazemFicheiro(pasta.caminho / "Velmora" / "Velmora Quiz.reg");
+    auto armazem = velmora::CriarArmazemFicheiro(FicheiroEm(pasta));
     velmora::RegExiste(*armazem);
     velmora::Estatisticas e;
     std::int32_t cat = 0;
